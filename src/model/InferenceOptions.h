@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "common/NodeHash.h"
+#include "tensor/TensorEnums.h"
 
 namespace quarn {
 
@@ -16,24 +17,24 @@ inline constexpr RunMode runModeSliced = 2;
 inline constexpr int padInputCount = 10;
 
 // How one model is run. A default-constructed record holds the defaults that every pre-render
-// starts from. The enumerations (DataOrder, ColorFormat) are stored as their 32-bit numbers.
+// starts from.
 struct InferenceOptions {
     bool halfPrecision = false;
     RunMode runMode = runModePlain;
     bool parallel = true;
     std::int32_t samples = 1;
-    std::int32_t jitterInterpolation = 2;  // bilinear
+    std::int32_t jitterInterpolation = interpBilinear;  // an InterpolationMode
     bool shrinkBeforeJitter = false;
     std::int32_t slices = 1;
     std::int32_t sliceOverlap = 0;
     // Flag i mirror-pads input i to the size multiple; flag 0 also cuts the outputs back.
     std::array<bool, padInputCount> padInputs{};
-    std::int32_t jitterPadMode = 1;  // reflect
+    std::int32_t jitterPadMode = padReflect;
     std::int32_t maxExtension = 32;
     std::int32_t outputScaleNum = 1;
     std::int32_t outputScaleDen = 1;
-    std::int32_t outputOrder = -1;  // DataOrder "non init"
-    std::int32_t outputColor = -1;  // ColorFormat unset
+    DataOrder outputOrder = orderNonInit;
+    ColorFormat outputColor = colorUnset;
     std::int32_t seed = 0;
     bool offload = false;
 };
@@ -42,7 +43,7 @@ struct InferenceOptions {
 struct RunFlags {
     bool deactivatePrerendering = false;
     bool writeLogs = false;
-    std::int32_t device = 0;  // DeviceType: 0 cpu, 1 cuda
+    DeviceType device = deviceCpu;
 };
 
 // Feed the records field by field (never their padding) into a state the caller zeroed.

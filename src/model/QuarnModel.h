@@ -11,6 +11,7 @@
 #include "common/NodeHash.h"
 #include "graph/QuarnIValue.h"
 #include "model/InferenceOptions.h"
+#include "tensor/TensorEnums.h"
 
 namespace torch::jit {
 struct Module;
@@ -41,8 +42,8 @@ public:
 
     // Loads the model unless it is loaded; failures reach the caller as MessageToUserException.
     void setup();
-    // device: DeviceType (0 cpu, 1 cuda). A placement the definition forbids is ignored.
-    void moveTo(std::int32_t device, ModelType type);
+    // A placement that the definition forbids is ignored.
+    void moveTo(DeviceType device, ModelType type);
     void unload();
     NodeHash hash() const;
     // Failures are logged and swallowed.
@@ -61,14 +62,14 @@ public:
 
     const ModelDefinition& definition() const { return *definition_; }
     bool loaded() const { return loaded_; }
-    std::int32_t device() const { return device_; }
+    DeviceType device() const { return device_; }
     ModelType modelType() const { return modelType_; }
 
 private:
     std::unique_ptr<torch::jit::Module>* active_ = nullptr;
     std::unique_ptr<torch::jit::Module> floatModule_;
     std::unique_ptr<torch::jit::Module> halfModule_;
-    std::int32_t device_ = -1;
+    DeviceType device_ = static_cast<DeviceType>(-1);  // -1 until the first setup
     ModelType modelType_ = modelTypeOriginal;
     std::shared_ptr<ModelDefinition> definition_;
     bool loaded_ = false;
