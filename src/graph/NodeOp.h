@@ -102,4 +102,7 @@ private:
 // Calls the progress callback when there is one; a cancel arrives as its exception.
 void checkProgressIfSet(ProgressCallback* progress);
 
+// The node itself; a null input reference fails after an err line instead of being followed.
+std::shared_ptr<NodeOp> requireNode(std::shared_ptr<NodeOp> node);
+
 }  // namespace quarn
