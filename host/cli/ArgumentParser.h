@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "host/cli/RenderOptions.h"
+
+namespace quarn::cli {
+
+struct HelpRequest {};
+
+// What the command line asks for: the help text, or a render.
+using Command = std::variant<HelpRequest, RenderOptions>;
+
+// Parses the arguments after the program name: "render" and its options ("--name value" or
+// "--name=value"), or "--help". Throws a usage error that says what is wrong.
+Command parseArguments(const std::vector<std::string>& args);
+
+// Single pieces of the syntax, for the parser and its tests.
+FrameSize parseFrameSize(const std::string& text);          // "WxH"
+FrameSelection parseFrameRange(const std::string& text, FrameSelection::Unit unit);  // "A" or "A-B"
+MaskSetting parseMask(const std::string& text);             // "TEXT[@OPACITY]"
+
+}  // namespace quarn::cli

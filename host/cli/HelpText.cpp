@@ -1,0 +1,55 @@
+#include "host/cli/HelpText.h"
+
+namespace quarn::cli {
+
+const char* helpText() {
+    return R"(velmora - renders frames of the Velmora effect to PNG files through the stand-in host
+
+Usage:
+  velmora render [OPTIONS]
+  velmora --help
+
+The plug-in is loaded, set up and driven the way a host drives it: Global Setup, Params Setup,
+Sequence Setup, Update Params UI, then per frame Smart Pre-Render and Smart Render (After
+Effects) or Render (Premiere Pro), and the set-down commands at the end.
+
+Options of render:
+  --mode MODE          "Generative", "Neural Transition", "Frame Interpolation" or
+                       "Text-to-Image" (any case), or its number 1 to 4. Default: the
+                       plug-in's default (Generative).
+  --param ID=VALUE     Sets the parameter with this id (repeatable; later ones win). VALUE is
+                       in the parameter's own units: popups 1-based (or a choice's name),
+                       sliders integers, percent sliders 0 to 100 (an optional %), angles in
+                       degrees, checkboxes 0 or 1. Values are checked against the ranges the
+                       plug-in declared.
+  --size WxH           Size of the effect layer (transparent black). Default: 1920x1080.
+  --input FILE         An image as the effect layer's pixels; its size is the layer's size.
+  --depth 8|16|32      Bits per channel of every world (32 is float). Default: 8.
+  --layer ID=FILE      An image for the layer parameter with this id (repeatable).
+  --mask TEXT[@OP]     Adds a mask named TEXT to the effect layer, with opacity OP percent
+                       (default 100). Text-to-Image uses the visible masks' names as prompts.
+  --frames A[-B]       Renders frame A, or frames A to B (numbers from 0). Default: 0.
+  --time S[-E]         Renders the frame at S seconds, or those from S to E seconds.
+  --host NAME          aftereffects (default) or premiere.
+  --out FILE           The PNG to write; with several frames a pattern whose last run of '#'
+                       becomes the frame number (out/frame-####.png). Missing folders are
+                       made. Default: velmora.png. 8-bit renders are written as 8-bit PNGs,
+                       16 and 32-bit renders as 16-bit PNGs; the alpha channel is kept.
+  --plugin PATH        The plug-in module. Default: plugin/Velmora.quarnplugin in the build
+                       folder, found from this program's own location. The model files
+                       (<key>.bin) are read from the module's folder.
+  -h, --help           Shows this text.
+
+Some parameter ids of Velmora:
+  1036 Mode        1024 Resolution (Low|Medium|High)   1029 Scaling (Inside|Outside|Fit)
+  1030 Interpolation (Nearest|Bilinear|Bicubic)         1032 Noise Seed    1028 Noise Offset
+  1023 Number of Classes   24, 34, 44, ... Class of input 1, 2, 3, ...
+  25, 35, 45, ... Influence of input 1, 2, 3, ... (percent)   1031 Normalize
+  11 Variety (percent)   14 Use Superresolution   1042, 1043 layers "0" and "1"
+
+Exit status: 0 when every frame was written; 1 when the render failed (the plug-in's message
+or the failed command is printed); 2 when the command line is wrong.
+)";
+}
+
+}  // namespace quarn::cli

@@ -1,0 +1,57 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quarn::cli {
+
+enum class HostKind { afterEffects, premiere };
+
+struct ParamSetting {
+    int id = 0;
+    std::string value;  // in the parameter's own units; checked against its definition later
+};
+
+struct LayerSetting {
+    int id = 0;
+    std::string file;
+};
+
+struct MaskSetting {
+    std::string name;  // UTF-8
+    double opacity = 100.0;  // percent
+};
+
+struct FrameSize {
+    int width = 0;
+    int height = 0;
+};
+
+// Which frames to render: frame numbers, or times in seconds turned into frames at the
+// composition's frame rate. Both ends are included.
+struct FrameSelection {
+    enum class Unit { frames, seconds };
+    Unit unit = Unit::frames;
+    double first = 0;
+    double last = 0;
+};
+
+// Everything `velmora render` was asked to do, as typed; nothing here has met the plug-in yet.
+struct RenderOptions {
+    std::optional<std::string> mode;  // a name or a 1-based number of the "Mode" popup
+    std::vector<ParamSetting> params;  // in command-line order
+    std::optional<FrameSize> size;
+    std::optional<std::string> input;
+    int depth = 8;
+    std::vector<LayerSetting> layers;
+    std::vector<MaskSetting> masks;
+    FrameSelection frames;
+    HostKind host = HostKind::afterEffects;
+    std::string out = "velmora.png";
+    std::optional<std::string> plugin;
+};
+
+// The effect layer's size when neither --size nor --input gives one.
+inline constexpr FrameSize defaultFrameSize{1920, 1080};
+
+}  // namespace quarn::cli

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "host/cli/ArgumentParser.h"
+#include "host/cli/CliError.h"
+#include "host/cli/OutputPattern.h"
+
+namespace quarn::cli {
+namespace {
+
+RenderOptions parseRender(std::vector<std::string> args) {
+    args.insert(args.begin(), "render");
+    return std::get<RenderOptions>(parseArguments(args));
+}
+
+TEST(ArgumentParser, ReadsEveryOptionOfRender) {
+    const auto o = parseRender({"--mode", "Text-to-Image", "--param", "1032=7", "--param=25=50%",
+                                "--size", "640x360", "--depth=16", "--layer", "1042=a.png", "--mask",
+                                "a bubble pattern@40", "--mask", "me@home", "--frames", "3-5", "--host",
+                                "premiere", "--out", "out/f-###.png", "--plugin", "/x/V.quarnplugin"});
+    EXPECT_EQ(o.mode, "Text-to-Image");
+    ASSERT_EQ(o.params.size(), 2u);
+    EXPECT_EQ(o.params[0].id, 1032);
+    EXPECT_EQ(o.params[0].value, "7");
+    EXPECT_EQ(o.params[1].id, 25);
+    EXPECT_EQ(o.params[1].value, "50%");
+    ASSERT_TRUE(o.size);
+    EXPECT_EQ(o.size->width, 640);
+    EXPECT_EQ(o.size->height, 360);
+    EXPECT_EQ(o.depth, 16);
+    ASSERT_EQ(o.layers.size(), 1u);
+    EXPECT_EQ(o.layers[0].id, 1042);
+    EXPECT_EQ(o.layers[0].file, "a.png");
+    ASSERT_EQ(o.masks.size(), 2u);
+    EXPECT_EQ(o.masks[0].name, "a bubble pattern");
+    EXPECT_DOUBLE_EQ(o.masks[0].opacity, 40);
+    EXPECT_EQ(o.masks[1].name, "me@home");  // no number after '@': part of the prompt
+    EXPECT_DOUBLE_EQ(o.masks[1].opacity, 100);
+    EXPECT_EQ(o.frames.unit, FrameSelection::Unit::frames);
+    EXPECT_EQ(o.frames.first, 3);
+    EXPECT_EQ(o.frames.last, 5);
+    EXPECT_EQ(o.host, HostKind::premiere);
+    EXPECT_EQ(o.out, "out/f-###.png");
+    EXPECT_EQ(o.plugin, "/x/V.quarnplugin");
+}
+
+TEST(ArgumentParser, DefaultsRenderOneFrameInAfterEffects) {
+    const auto o = parseRender({});
+    EXPECT_FALSE(o.mode);
+    EXPECT_FALSE(o.size);
+    EXPECT_FALSE(o.input);
+    EXPECT_EQ(o.depth, 8);
+    EXPECT_EQ(o.host, HostKind::afterEffects);
+    EXPECT_EQ(o.frames.first, 0);
+    EXPECT_EQ(o.frames.last, 0);
+    EXPECT_EQ(o.out, "velmora.png");
+}
+
+TEST(ArgumentParser, TimeRangesAreSeconds) {
+    const auto o = parseRender({"--time", "0.5-2"});
+    EXPECT_EQ(o.frames.unit, FrameSelection::Unit::seconds);
+    EXPECT_DOUBLE_EQ(o.frames.first, 0.5);
+    EXPECT_DOUBLE_EQ(o.frames.last, 2.0);
+}
+
+TEST(ArgumentParser, HelpWinsAnywhere) {
+    EXPECT_TRUE(std::holds_alternative<HelpRequest>(parseArguments({"--help"})));
+    EXPECT_TRUE(std::holds_alternative<HelpRequest>(parseArguments({"render", "--size", "1x1", "-h"})));
+}
+
+TEST(ArgumentParser, RefusesWrongCommandLinesWithTheReason) {
+    const struct {
+        std::vector<std::string> args;
+        const char* reason;
+    } cases[] = {
+        {{}, "missing command"},
+        {{"draw"}, "unknown command \"draw\""},
+        {{"render", "--colour", "red"}, "unknown option --colour"},
+        {{"render", "extra"}, "unexpected argument \"extra\""},
+        {{"render", "--size"}, "--size needs a value"},
+        {{"render", "--size", "640"}, "--size takes WIDTHxHEIGHT"},
+        {{"render", "--size", "0x10"}, "from 1 to 30000"},
+        {{"render", "--size", "40000x10"}, "from 1 to 30000"},
+        {{"render", "--size", "10x10", "--input", "a.png"}, "either --size or --input"},
+        {{"render", "--depth", "12"}, "--depth takes 8, 16 or 32"},
+        {{"render", "--param", "1032"}, "--param takes ID=VALUE, not \"1032\""},
+        {{"render", "--param", "seed=3"}, "--param takes ID=VALUE"},
+        {{"render", "--param", "1032="}, "--param takes ID=VALUE"},
+        {{"render", "--layer", "1042"}, "--layer takes ID=FILE"},
+        {{"render", "--mask", "@50"}, "--mask needs a text"},
+        {{"render", "--mask", "sky@150"}, "opacity is a percentage from 0 to 100"},
+        {{"render", "--frames", "5-3"}, "--frames takes FRAME or FIRST-LAST"},
+        {{"render", "--frames", "1.5"}, "--frames takes"},
+        {{"render", "--time", "later"}, "--time takes SECONDS"},
+        {{"render", "--frames", "1", "--time", "1"}, "either --frames or --time"},
+        {{"render", "--host", "nuke"}, "--host takes aftereffects or premiere"},
+        {{"render", "--out", "frame.jpg"}, "--out must name a .png file"},
+        {{"render", "--mode", ""}, "--mode needs a value"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parseArguments(c.args);
+            ADD_FAILURE() << "accepted: " << ::testing::PrintToString(c.args);
+        } catch (const CliError& e) {
+            EXPECT_EQ(e.exitCode(), exitUsage);
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos)
+                << ::testing::PrintToString(c.args) << " gave: " << e.what();
+        }
+    }
+}
+
+TEST(OutputPattern, NumbersTheLastRunOfHashes) {
+    EXPECT_EQ(framePath("out/frame-####.png", 7), "out/frame-0007.png");
+    EXPECT_EQ(framePath("out/#/f-##.png", 123), "out/#/f-123.png");  // wider numbers are not cut
+    EXPECT_EQ(framePath("single.png", 4), "single.png");
+    EXPECT_TRUE(hasFrameNumber("a-#.png"));
+    EXPECT_FALSE(hasFrameNumber("a.png"));
+    EXPECT_TRUE(isPngPath("A.PNG"));
+    EXPECT_FALSE(isPngPath("png"));
+}
+
+}  // namespace
+}  // namespace quarn::cli
