@@ -60,8 +60,9 @@ TEST(ConvertOrder, EveryOrderMatchesItsLayoutAndComesBack) {
         EXPECT_EQ(back.order, orderBchw);
         EXPECT_TRUE(back.tensor.equal(ref));
         // The predicted sizes agree with the conversion ("hw" has no prediction).
-        if (layout.order != orderHw)
+        if (layout.order != orderHw) {
             EXPECT_EQ(sizesToOrder(sizesOf(source), orderBchw, layout.order), sizesOf(converted));
+        }
     }
 }
 
