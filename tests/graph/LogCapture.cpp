@@ -1,0 +1,72 @@
+#include "LogCapture.h"
+
+#include <spdlog/logger.h>
+#include <spdlog/sinks/base_sink.h>
+
+#include "common/Logging.h"
+
+namespace quarn::graphtest {
+namespace {
+
+// The prefix is "[major.minor.patch] [thread] ".
+std::string withoutPrefix(const std::string& text) {
+    const auto second = text.find("] ", text.find("] ") + 2);
+    return second == std::string::npos ? text : text.substr(second + 2);
+}
+
+class CaptureSink : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    CaptureSink(std::shared_ptr<std::vector<LogCapture::Line>> lines, std::shared_ptr<std::mutex> mutex)
+        : lines_(std::move(lines)), mutex_(std::move(mutex)) {}
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        std::lock_guard<std::mutex> lock(*mutex_);
+        lines_->push_back({msg.level, withoutPrefix(std::string(msg.payload.data(), msg.payload.size()))});
+    }
+    void flush_() override {}
+
+private:
+    std::shared_ptr<std::vector<LogCapture::Line>> lines_;
+    std::shared_ptr<std::mutex> mutex_;
+};
+
+}  // namespace
+
+LogCapture::LogCapture()
+    : lines_(std::make_shared<std::vector<Line>>()), mutex_(std::make_shared<std::mutex>()) {
+    auto logger = logging_detail::mainLogger();
+    savedSinks_ = logger->sinks();
+    savedLevel_ = logger->level();
+    logger->sinks() = {std::make_shared<CaptureSink>(lines_, mutex_)};
+    logger->set_level(spdlog::level::trace);
+}
+
+LogCapture::~LogCapture() {
+    auto logger = logging_detail::mainLogger();
+    logger->sinks() = savedSinks_;
+    logger->set_level(savedLevel_);
+}
+
+std::size_t LogCapture::count(spdlog::level::level_enum level, const std::string& text) const {
+    std::lock_guard<std::mutex> lock(*mutex_);
+    std::size_t n = 0;
+    for (const auto& line : *lines_)
+        if (line.level == level && line.text == text) ++n;
+    return n;
+}
+
+std::vector<std::string> LogCapture::lines(spdlog::level::level_enum level) const {
+    std::lock_guard<std::mutex> lock(*mutex_);
+    std::vector<std::string> texts;
+    for (const auto& line : *lines_)
+        if (line.level == level) texts.push_back(line.text);
+    return texts;
+}
+
+void LogCapture::clear() {
+    std::lock_guard<std::mutex> lock(*mutex_);
+    lines_->clear();
+}
+
+}  // namespace quarn::graphtest

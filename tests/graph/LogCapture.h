@@ -1,0 +1,43 @@
+#pragma once
+#include <spdlog/common.h>
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace spdlog::sinks {
+class sink;
+}
+
+namespace quarn::graphtest {
+
+// While alive, every line of the main logger (at every level) lands here instead of the console.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    // Lines at `level` whose text, after the version and thread prefix, is exactly `text`.
+    std::size_t count(spdlog::level::level_enum level, const std::string& text) const;
+    bool has(spdlog::level::level_enum level, const std::string& text) const { return count(level, text) > 0; }
+    // Texts (prefix removed) of every line at `level`, in order.
+    std::vector<std::string> lines(spdlog::level::level_enum level) const;
+    void clear();
+
+    struct Line {
+        spdlog::level::level_enum level;
+        std::string text;
+    };
+
+private:
+    std::shared_ptr<std::vector<Line>> lines_;
+    std::shared_ptr<std::mutex> mutex_;
+    std::vector<std::shared_ptr<spdlog::sinks::sink>> savedSinks_;
+    spdlog::level::level_enum savedLevel_;
+};
+
+}  // namespace quarn::graphtest
