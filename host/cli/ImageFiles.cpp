@@ -14,42 +14,13 @@ namespace quarn::cli {
 
 namespace {
 
-constexpr double max8 = 255.0;
-constexpr double max16 = 32768.0;   // the host's 16-bit white
-constexpr double maxPng16 = 65535.0;
-
-int worldMatType(int depth) {
-    switch (depth) {
-        case 8: return CV_8UC4;
-        case 16: return CV_16UC4;
-        case 32: return CV_32FC4;
-        default: throw renderError(fmt::format("a world of depth {} has no pixel format", depth));
-    }
-}
-
-cv::Mat wrap(const WorldPixels& world) {
-    return cv::Mat(world.height, world.width, worldMatType(world.depth), world.data,
-                   static_cast<std::size_t>(world.rowbytes));
-}
-
-// One image channel's white, so that every source depth maps 1.0 to the world's white.
-double imageWhite(int cvDepth) {
-    switch (cvDepth) {
-        case CV_8U: return max8;
-        case CV_16U: return maxPng16;
-        default: return 1.0;  // float images hold 0..1
-    }
-}
-
 // BGRA and ARGB are each other's reverse.
 void reverseChannels(const cv::Mat& from, cv::Mat& to) {
     const int fromTo[] = {0, 3, 1, 2, 2, 1, 3, 0};
     cv::mixChannels(&from, 1, &to, 1, fromTo, 4);
 }
 
-}  // namespace
-
-cv::Mat readImageFile(const std::string& path) {
+cv::Mat readBgra(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
         throw usageError(fmt::format("cannot read image {}: no such file", path));
@@ -73,34 +44,49 @@ cv::Mat readImageFile(const std::string& path) {
         case 3: cv::cvtColor(image, bgra, cv::COLOR_BGR2BGRA); break;
         case 4: bgra = image; break;
         default:
-            throw usageError(fmt::format("cannot read image {}: {} channels (grey, colour or colour with alpha expected)",
-                                         path, image.channels()));
+            throw usageError(fmt::format(
+                "cannot read image {}: {} channels (grey, colour or colour with alpha expected)", path,
+                image.channels()));
     }
     return bgra;
 }
 
-void imageToWorld(const cv::Mat& image, const WorldPixels& world) {
-    if (image.cols != world.width || image.rows != world.height || image.channels() != 4) {
-        throw renderError(fmt::format("an image of {}x{} does not fit a layer of {}x{}", image.cols, image.rows,
-                                      world.width, world.height));
+double whiteOf(int cvDepth) {
+    switch (cvDepth) {
+        case CV_8U: return 255.0;
+        case CV_16U: return 65535.0;
+        default: return 1.0;
     }
-    const double white = world.depth == 8 ? max8 : world.depth == 16 ? max16 : 1.0;
-    cv::Mat converted;
-    // convertTo rounds to the nearest value and saturates at the type's limits.
-    image.convertTo(converted, CV_MAT_DEPTH(worldMatType(world.depth)), white / imageWhite(image.depth()));
-    if (world.depth == 16) converted = cv::min(converted, max16);
-    cv::Mat target = wrap(world);
-    reverseChannels(converted, target);
 }
 
-cv::Mat worldToImage(const WorldPixels& world) {
-    const cv::Mat source = wrap(world);
-    cv::Mat bgra(source.rows, source.cols, source.type());
-    reverseChannels(source, bgra);
-    if (world.depth == 8) return bgra;
-    if (world.depth == 32) cv::patchNaNs(bgra, 0.0);
+}  // namespace
+
+host::Image readImageFile(const std::string& path) {
+    const cv::Mat bgra = readBgra(path);
+    host::Image image;
+    image.width = bgra.cols;
+    image.height = bgra.rows;
+    image.argb.resize(static_cast<std::size_t>(bgra.cols) * bgra.rows * 4);
+    cv::Mat scaled;
+    bgra.convertTo(scaled, CV_32F, 1.0 / whiteOf(bgra.depth()));
+    cv::Mat argb(bgra.rows, bgra.cols, CV_32FC4, image.argb.data());
+    reverseChannels(scaled, argb);
+    return image;
+}
+
+cv::Mat pngImage(const host::Image& frame, int depth) {
+    // The host's picture is only read; the header is not written through.
+    const cv::Mat argb(frame.height, frame.width, CV_32FC4, const_cast<float*>(frame.argb.data()));
+    cv::Mat bgra(frame.height, frame.width, CV_32FC4);
+    reverseChannels(argb, bgra);
+    cv::patchNaNs(bgra, 0.0);
     cv::Mat png;
-    bgra.convertTo(png, CV_16U, world.depth == 16 ? maxPng16 / max16 : maxPng16);
+    // convertTo rounds to the nearest value and saturates at the type's limits.
+    if (depth == 8) {
+        bgra.convertTo(png, CV_8U, 255.0);
+    } else {
+        bgra.convertTo(png, CV_16U, 65535.0);
+    }
     return png;
 }
 

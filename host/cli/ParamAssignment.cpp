@@ -14,11 +14,6 @@ bool isPercent(const PF_ParamDef& def) {
            (def.u.fs_d.display_flags & PF_ValueDisplayFlag_PERCENT) != 0;
 }
 
-// The number of choices: the declared count, or the choice text's when none was declared.
-A_long choiceCount(const PF_ParamDef& def, std::size_t namedChoices) {
-    return def.u.pd.num_choices > 0 ? def.u.pd.num_choices : static_cast<A_long>(namedChoices);
-}
-
 [[noreturn]] void refuse(const PF_ParamDef& def, std::string_view text) {
     throw usageError(fmt::format("parameter {} (\"{}\", {}) takes {}, not \"{}\"", def.uu.id, def.name,
                                  paramKindName(def), describeAcceptedValues(def), text));
@@ -52,7 +47,7 @@ std::string describeAcceptedValues(const PF_ParamDef& def) {
         case PF_Param_CHECKBOX: return "0 or 1";
         case PF_Param_POPUP: {
             const auto choices = splitChoices(def.u.pd.u.namesptr);
-            const A_long count = choiceCount(def, choices.size());
+            const A_long count = def.u.pd.num_choices;
             std::string text = fmt::format("a choice from 1 to {}", count);
             if (!choices.empty()) {
                 text += " (";
@@ -98,7 +93,7 @@ void assignParamValue(PF_ParamDef& def, std::string_view text) {
         }
         case PF_Param_POPUP: {
             const auto choices = splitChoices(def.u.pd.u.namesptr);
-            const auto choice = popupChoice(text, choices, choiceCount(def, choices.size()));
+            const auto choice = popupChoice(text, choices, def.u.pd.num_choices);
             if (!choice) refuse(def, text);
             def.u.pd.value = *choice;
             return;

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 namespace quarn::cli {
 
@@ -38,11 +37,8 @@ std::optional<A_long> parseInteger(std::string_view text) {
 }
 
 std::optional<PF_Fixed> degreesToFixed(double degrees) {
-    const double steps = std::round(degrees * PF_FIXED_ONE);
-    if (!std::isfinite(steps) || steps < std::numeric_limits<PF_Fixed>::min() ||
-        steps > std::numeric_limits<PF_Fixed>::max())
-        return std::nullopt;
-    return static_cast<PF_Fixed>(steps);
+    if (!std::isfinite(degrees) || std::fabs(degrees) >= maxAngleDegrees) return std::nullopt;
+    return static_cast<PF_Fixed>(std::lround(degrees * PF_FIXED_ONE));
 }
 
 double fixedToDegrees(PF_Fixed value) { return static_cast<double>(value) / PF_FIXED_ONE; }

@@ -14,8 +14,11 @@ std::optional<double> parseNumber(std::string_view text);
 // The whole text as a decimal integer that fits 32 bits; nothing otherwise.
 std::optional<A_long> parseInteger(std::string_view text);
 
+// The host's 16.16 fixed-point angles hold less than this many degrees either way.
+inline constexpr double maxAngleDegrees = 32768.0;
+
 // Degrees to the host's 16.16 fixed-point angle, rounded to the nearest step. Nothing when the
-// angle does not fit (about +-32768 degrees).
+// angle does not fit.
 std::optional<PF_Fixed> degreesToFixed(double degrees);
 double fixedToDegrees(PF_Fixed value);
 

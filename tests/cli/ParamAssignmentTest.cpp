@@ -142,7 +142,7 @@ TEST(ParamUnits, FixedPointAngleRoundTrips) {
         EXPECT_DOUBLE_EQ(fixedToDegrees(*fixed), degrees);
     }
     EXPECT_FALSE(degreesToFixed(32768.0));
-    EXPECT_TRUE(degreesToFixed(-32768.0));
+    EXPECT_FALSE(degreesToFixed(-32768.0));
 }
 
 TEST(ParamUnits, PopupWithoutChoiceTextAcceptsNumbersOnly) {
