@@ -45,7 +45,7 @@ bool loadOnce() {
         const char* reason = dlerror();
         logWarn("cannot load torchtext from {}: {}", candidate.string(), reason != nullptr ? reason : "");
     }
-    logInfo("no torchtext library, models that use its classes cannot be loaded");
+    logDebug("no torchtext library, models that use its classes cannot be loaded");
     return false;
 }
 
