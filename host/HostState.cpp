@@ -1,0 +1,100 @@
+#include "host/HostState.h"
+
+#include <atomic>
+
+namespace quarn::host {
+
+namespace {
+
+std::atomic<HostState*> active{nullptr};
+
+std::vector<SuiteEntry> allSuites() {
+    std::vector<SuiteEntry> suites = effectSuites();
+    for (SuiteEntry& entry : projectSuites()) suites.push_back(std::move(entry));
+    return suites;
+}
+
+}  // namespace
+
+HostState::HostState(EntryFunction entryFunction, HostOptions hostOptions)
+    : options(std::move(hostOptions)), entry(std::move(entryFunction)),
+      suites(allSuites(), options.app == HostApp::premiere) {}
+
+bool HostState::admits(PF_ProgPtr ref, const char* call) {
+    if (command < 0) {
+        breach(BreachKind::callOutOfPlace, std::string(call) + " called between commands");
+        return false;
+    }
+    if (ref != effectRef()) {
+        breach(BreachKind::badEffectRef, std::string(call) + " called with an effect_ref the host did not give");
+        return false;
+    }
+    return true;
+}
+
+bool HostState::during(std::initializer_list<PF_Cmd> commands, const char* call) {
+    for (PF_Cmd c : commands)
+        if (c == command) return true;
+    breach(BreachKind::callOutOfPlace, std::string(call) + " is not offered in this command");
+    return false;
+}
+
+PF_PixelFormat HostState::cpuFormat() const {
+    switch (options.pixelFormat) {
+        case PF_PixelFormat_ARGB32:
+        case PF_PixelFormat_ARGB64:
+        case PF_PixelFormat_ARGB128: return options.pixelFormat;
+        default: return PF_PixelFormat_ARGB32;
+    }
+}
+
+HostWorld* HostState::makeLayerWorld(PF_ParamIndex index, A_long time, const PF_LRect* region, PF_PixelFormat format) {
+    const LayerSource* source = composition.layer(index);
+    if (!source) return nullptr;
+    const EffectLayer& layer = composition.effectLayer();
+    Image image = source->frameAt(time, layer.timeStep).downsampled(layer.downsampleX, layer.downsampleY);
+    if (region) image = image.cropped(*region);
+    HostWorld* world = worlds.add(HostWorld::fromImage(image, format, options.rowPaddingPixels));
+    if (region) {
+        world->record()->origin_x = region->left;
+        world->record()->origin_y = region->top;
+    }
+    return world;
+}
+
+void HostState::releaseWorld(HostWorld* world) {
+    if (!world) return;
+    if (!world->guardsIntact() && !world->overflowReported) {
+        world->overflowReported = true;
+        breach(BreachKind::worldOverrun, "a world of " + std::to_string(world->width()) + " x " +
+                                             std::to_string(world->height()) + " pixels");
+    }
+    worlds.release(world);
+}
+
+void HostState::checkWorldGuards() {
+    worlds.forEach([&](HostWorld& world) {
+        if (!world.guardsIntact() && !world.overflowReported) {
+            world.overflowReported = true;
+            breach(BreachKind::worldOverrun, "a world of " + std::to_string(world.width()) + " x " +
+                                                 std::to_string(world.height()) + " pixels");
+        }
+    });
+}
+
+void HostState::checkHandleGuards() {
+    handles.forEachLive([&](HandleRecord& record) {
+        if (!record.guardsIntact() && !record.overrunReported) {
+            record.overrunReported = true;
+            breach(BreachKind::handleOverrun, "a handle of " + std::to_string(record.size) + " bytes");
+        }
+    });
+}
+
+HostState* activeHost() { return active.load(); }
+
+ActiveHostScope::ActiveHostScope(HostState& state) : previous_(active.exchange(&state)) {}
+
+ActiveHostScope::~ActiveHostScope() { active.store(previous_); }
+
+}  // namespace quarn::host

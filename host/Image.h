@@ -1,0 +1,35 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "platform/hostapi/HostTypes.h"
+
+namespace quarn::host {
+
+// The host's own picture of a layer frame: float channels in the order A, R, G, B, 0 to 1
+// for what 8-bit and 16-bit worlds can hold (float worlds may hold any value).
+struct Image {
+    A_long width = 0;
+    A_long height = 0;
+    std::vector<float> argb;  // width * height * 4 values, row by row
+
+    Image() = default;
+    Image(A_long width, A_long height);  // transparent black
+    static Image filled(A_long width, A_long height, std::array<float, 4> argb);
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    float* pixel(A_long x, A_long y) { return argb.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
+    const float* pixel(A_long x, A_long y) const {
+        return argb.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+    }
+
+    // The frame at a render scale: ceil(size * num / den) pixels, each the nearest source pixel.
+    Image downsampled(PF_RationalScale x, PF_RationalScale y) const;
+    // The part inside `rect` (clipped to the image).
+    Image cropped(const PF_LRect& rect) const;
+};
+
+// ceil(size * num / den), the size of a layer at a render scale.
+A_long scaledSize(A_long size, PF_RationalScale scale);
+
+}  // namespace quarn::host

@@ -1,0 +1,15 @@
+#pragma once
+// Everything of the host's plug-in API at once.
+#include "platform/hostapi/AEGPSuites.h"
+#include "platform/hostapi/BasicSuite.h"
+#include "platform/hostapi/Commands.h"
+#include "platform/hostapi/EntryPoint.h"
+#include "platform/hostapi/HostErrors.h"
+#include "platform/hostapi/HostTypes.h"
+#include "platform/hostapi/InData.h"
+#include "platform/hostapi/OutData.h"
+#include "platform/hostapi/OutFlags.h"
+#include "platform/hostapi/PFSuites.h"
+#include "platform/hostapi/Params.h"
+#include "platform/hostapi/SmartRender.h"
+#include "platform/hostapi/Worlds.h"
