@@ -2,6 +2,7 @@
 
 #include "common/Logging.h"
 #include "common/ProgressCallback.h"
+#include "graph/EvaluationPath.h"
 #include "graph/NodeOp.h"
 
 namespace quarn {
@@ -11,9 +12,13 @@ void checkProgressIfSet(ProgressCallback* progress) {
 }
 
 NodeResult NodeOp::evaluateGraph(ProgressCallback* progress, std::string path) {
+    return evaluateVisit(progress, EvaluationPath{&path, nullptr, nullptr});
+}
+
+NodeResult NodeOp::evaluateVisit(ProgressCallback* progress, const EvaluationPath& received) {
     checkProgressIfSet(progress);
-    const std::string label = path + " -> " + name();
-    logDebug("\n{}", path);
+    const EvaluationPath label{received.start, this, &received};
+    logDebug("\n{}", received);
 
     if (evaluated_) {
         logDebug("{} has evaluated result ", name());
@@ -31,12 +36,12 @@ NodeResult NodeOp::evaluateGraph(ProgressCallback* progress, std::string path) {
         const OpArgument& argument = args_[position];
         const auto slot = static_cast<std::int32_t>(position);
         if (const auto* node = std::get_if<argNode>(&argument)) {
-            NodeResult result = requireNode(*node)->evaluateGraph(progress, label);
+            NodeResult result = requireNode(*node)->evaluateVisit(progress, label);
             inputs_[slot].emplace<nodeInputSingleIndex>(std::move(result));
         } else if (const auto* list = std::get_if<argNodeList>(&argument)) {
             std::vector<NodeResult> results;
             results.reserve(list->size());
-            for (const auto& listed : *list) results.push_back(requireNode(listed)->evaluateGraph(progress, label));
+            for (const auto& listed : *list) results.push_back(requireNode(listed)->evaluateVisit(progress, label));
             inputs_[slot].emplace<nodeInputListIndex>(std::move(results));
         }
     }

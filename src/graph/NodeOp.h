@@ -17,6 +17,7 @@ namespace quarn {
 class CacheServer;
 class ModelServer;
 class ProgressCallback;
+struct EvaluationPath;
 
 // Base of every node of an operation graph. A node holds its arguments, the description of its
 // output (fixed when it is made), the evaluated values of its inputs, its result once it has
@@ -97,6 +98,8 @@ protected:
 
 private:
     friend void finishNode(NodeOp& node);
+    // evaluateGraph below the output node; `received` is the path of the caller.
+    NodeResult evaluateVisit(ProgressCallback* progress, const EvaluationPath& received);
 };
 
 // Calls the progress callback when there is one; a cancel arrives as its exception.

@@ -2,7 +2,9 @@
 #include <ATen/TensorIndexing.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <functional>
 
 #include "GraphTestSupport.h"
@@ -144,6 +146,23 @@ TEST(GeneratorNodesTest, RandIsTheSeededGlobalDraw) {
     at::manual_seed(1);
     EXPECT_TRUE(sameValues(first.tensor, at::rand({1, 3, 4, 5})));
     EXPECT_EQ(first.colorFormat, colorRgb);
+}
+
+TEST(GeneratorNodesTest, RandDrawsAreNotReseededByOtherRenderThreads) {
+    const auto draw = [](std::int32_t seed) {
+        return evaluateTensor(makeNode<RandOp>({Sizes{1, 3, 16, 16}, orderBchw, deviceCpu, typeFp32, colorRgb, seed}));
+    };
+    const at::Tensor expected[2] = {draw(1).tensor, draw(2).tensor};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i)
+                if (!sameValues(draw(t + 1).tensor, expected[t])) ++wrong;
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(GeneratorNodesTest, ArangeNumbersAndText) {
