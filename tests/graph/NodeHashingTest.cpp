@@ -38,8 +38,7 @@ DataOrder otherOrder(DataOrder order) {
 }
 
 // The same kind of argument with another value that still makes a valid node.
-OpArgument changed(const OpArgument& argument, const std::shared_ptr<ModelServer>& server) {
-    (void)server;
+OpArgument changed(const OpArgument& argument) {
     switch (argumentIndex(argument)) {
         case argInt: return std::get<argInt>(argument) + 1;
         case argOrder: return otherOrder(std::get<argOrder>(argument));
@@ -155,7 +154,7 @@ TEST_F(NodeHashTableTest, EqualGraphsHashEqualAndEveryArgumentCounts) {
             if (kind == argModelServer || kind == argReserved) continue;  // not part of the identity
             SCOPED_TRACE("argument " + std::to_string(position));
             auto other = c.args();
-            other[position] = changed(other[position], server);
+            other[position] = changed(other[position]);
             EXPECT_NE(c.make(std::move(other))->hash(), hash);
         }
     }
