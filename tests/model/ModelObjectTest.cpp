@@ -17,7 +17,7 @@ namespace quarn {
 namespace {
 
 using testing::LogCapture;
-using testing::ModelSpec;
+using testing::ModelTraits;
 using testing::TempFolder;
 
 constexpr const char* identitySource = "def forward(self, x):\n    return x\n";
@@ -48,8 +48,8 @@ std::string userTextOfSetup(QuarnModel& model) {
 
 TEST(QuarnModelSetup, MissingFileTellsTheUserAndRetriesNextTime) {
     TempFolder folder;
-    ModelSpec spec;
-    auto installed = testing::installModel(folder.path(), identitySource, spec);
+    ModelTraits traits;
+    auto installed = testing::installModel(folder.path(), identitySource, traits);
     auto definition = std::make_shared<CountingDefinition>(installed);
     std::filesystem::remove_all(folder.path());
 
@@ -67,9 +67,9 @@ TEST(QuarnModelSetup, MissingFileTellsTheUserAndRetriesNextTime) {
 
 TEST(QuarnModelSetup, MissingDeprecatedModelSaysSo) {
     TempFolder folder;
-    ModelSpec spec;
-    spec.deprecated = true;
-    auto definition = testing::installModel(folder.path(), identitySource, spec);
+    ModelTraits traits;
+    traits.deprecated = true;
+    auto definition = testing::installModel(folder.path(), identitySource, traits);
     std::filesystem::remove_all(folder.path());
     QuarnModel model(definition);
     EXPECT_EQ(userTextOfSetup(model),
@@ -83,7 +83,7 @@ TEST(QuarnModelSetup, DamagedArchiveOrWrongKeyFailsParsingEveryTime) {
     std::string damaged = archive;
     for (std::size_t i = damaged.size() / 3; i < damaged.size() / 2; ++i) damaged[i] = '\x5a';
 
-    auto cut = testing::installArchive(folder.path(), "damaged.bin", damaged, ModelSpec{});
+    auto cut = testing::installArchive(folder.path(), "damaged.bin", damaged, ModelTraits{});
     // Stored with another key than the definition's.
     testing::writeFile(folder.path() / "otherkey.bin",
                        testing::scrambledWith(archive, "ffffffffffffffffffffffffffffffff"));
@@ -105,9 +105,9 @@ TEST(QuarnModelSetup, DamagedArchiveOrWrongKeyFailsParsingEveryTime) {
 
 TEST(QuarnModelSetup, LoadsOnceWithFloatAndHalfCopies) {
     TempFolder folder;
-    ModelSpec spec;
-    spec.hasHalf = true;
-    auto definition = std::make_shared<CountingDefinition>(testing::installModel(folder.path(), identitySource, spec));
+    ModelTraits traits;
+    traits.hasHalf = true;
+    auto definition = std::make_shared<CountingDefinition>(testing::installModel(folder.path(), identitySource, traits));
     QuarnModel model(definition);
     EXPECT_EQ(model.device(), -1);
     LogCapture log;
@@ -127,9 +127,9 @@ TEST(QuarnModelSetup, LoadsOnceWithFloatAndHalfCopies) {
 
 TEST(QuarnModelMoveTo, KeepsUnsupportedPlacements) {
     TempFolder folder;
-    ModelSpec spec;
-    spec.cudaAllowed = false;
-    QuarnModel model(testing::installModel(folder.path(), identitySource, spec));
+    ModelTraits traits;
+    traits.cudaAllowed = false;
+    QuarnModel model(testing::installModel(folder.path(), identitySource, traits));
     {
         LogCapture log;
         model.moveTo(deviceCuda, modelTypeHalf);
@@ -157,9 +157,9 @@ TEST(QuarnModel, TypeNamesAndHash) {
     EXPECT_TRUE(log.has(spdlog::level::err, "model type not known"));
 
     TempFolder folder;
-    ModelSpec spec;
-    spec.name = "bg 128";
-    QuarnModel model(testing::installModel(folder.path(), identitySource, spec));
+    ModelTraits traits;
+    traits.name = "bg 128";
+    QuarnModel model(testing::installModel(folder.path(), identitySource, traits));
     HashState expected;
     hashString("bg 128", expected);
     EXPECT_EQ(model.hash(), NodeHash::of(expected));

@@ -12,7 +12,7 @@ namespace {
 
 using testing::keyOf;
 using testing::LogCapture;
-using testing::ModelSpec;
+using testing::ModelTraits;
 using testing::TempFolder;
 
 // Each call returns x + the number of calls so far, so a cached answer shows as an old count.
@@ -37,9 +37,9 @@ constexpr const char* runFailedText =
 class ModelServerRun : public ::testing::Test {
 protected:
     void install(const std::string& name, const std::string& source) {
-        ModelSpec spec;
-        spec.name = name;
-        fixture_.server->registerModel(testing::installModel(folder_.path(), source, spec));
+        ModelTraits traits;
+        traits.name = name;
+        fixture_.server->registerModel(testing::installModel(folder_.path(), source, traits));
     }
     std::vector<QuarnIValue> run(const std::string& name, const NodeHash& key, bool store = true,
                                  InferenceOptions options = InferenceOptions{}) {

@@ -68,17 +68,17 @@ std::string archiveFromSource(const std::string& source) {
 
 std::shared_ptr<QuarnModel::ModelDefinition> installArchive(const std::filesystem::path& folder,
                                                             const std::string& fileName, const std::string& bytes,
-                                                            const ModelSpec& spec) {
+                                                            const ModelTraits& traits) {
     writeFile(folder / fileName, scrambledWith(bytes, testKey));
     return std::make_shared<QuarnModel::ModelDefinitionFromFile>(
-        os::wideFromNarrow(folder.string()), fileName, spec.name, true, spec.hasHalf, testKey, spec.sizeMultiple,
-        spec.batchable, true, spec.cudaAllowed, spec.deprecated);
+        os::wideFromNarrow(folder.string()), fileName, traits.name, true, traits.hasHalf, testKey, traits.sizeMultiple,
+        traits.batchable, true, traits.cudaAllowed, traits.deprecated);
 }
 
 std::shared_ptr<QuarnModel::ModelDefinition> installModel(const std::filesystem::path& folder,
-                                                          const std::string& source, const ModelSpec& spec) {
+                                                          const std::string& source, const ModelTraits& traits) {
     static std::atomic<int> counter{0};
-    return installArchive(folder, "model" + std::to_string(counter++) + ".bin", archiveFromSource(source), spec);
+    return installArchive(folder, "model" + std::to_string(counter++) + ".bin", archiveFromSource(source), traits);
 }
 
 std::shared_ptr<QuarnModel::ModelDefinition> standInDefinition(const std::string& name, const std::string& key,

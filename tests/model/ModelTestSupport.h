@@ -40,7 +40,7 @@ std::string scrambledWith(std::string bytes, const std::string& key);
 // `calls` starting at 0 that methods may count in.
 std::string archiveFromSource(const std::string& source);
 
-struct ModelSpec {
+struct ModelTraits {
     std::string name = "test model";
     bool hasHalf = false;
     std::int16_t sizeMultiple = 1;
@@ -52,9 +52,9 @@ struct ModelSpec {
 // Writes `bytes` scrambled with testKey into folder/<fileName> and returns its definition.
 std::shared_ptr<QuarnModel::ModelDefinition> installArchive(const std::filesystem::path& folder,
                                                             const std::string& fileName, const std::string& bytes,
-                                                            const ModelSpec& spec);
+                                                            const ModelTraits& traits);
 std::shared_ptr<QuarnModel::ModelDefinition> installModel(const std::filesystem::path& folder,
-                                                          const std::string& source, const ModelSpec& spec);
+                                                          const std::string& source, const ModelTraits& traits);
 
 // A definition of a catalogue model whose file lies in the plug-in folder.
 std::shared_ptr<QuarnModel::ModelDefinition> standInDefinition(const std::string& name, const std::string& key,

@@ -11,7 +11,7 @@ namespace quarn {
 namespace {
 
 using testing::LogCapture;
-using testing::ModelSpec;
+using testing::ModelTraits;
 using testing::TempFolder;
 
 constexpr const char* pixelwiseSource = "def forward(self, x):\n    return x * 2.0 + 1.0\n";
@@ -20,10 +20,10 @@ constexpr const char* doublingSource = "def forward(self, x):\n    return x.repe
 class MultisamplePass : public ::testing::Test {
 protected:
     std::unique_ptr<QuarnModel> model(const std::string& source, bool batchable = true) {
-        ModelSpec spec;
-        spec.sizeMultiple = 4;
-        spec.batchable = batchable;
-        return std::make_unique<QuarnModel>(testing::installModel(folder_.path(), source, spec));
+        ModelTraits traits;
+        traits.sizeMultiple = 4;
+        traits.batchable = batchable;
+        return std::make_unique<QuarnModel>(testing::installModel(folder_.path(), source, traits));
     }
     static InferenceOptions sampled(std::int32_t samples) {
         InferenceOptions options;

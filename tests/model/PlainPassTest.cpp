@@ -11,15 +11,15 @@ namespace {
 
 using at::indexing::Slice;
 using testing::LogCapture;
-using testing::ModelSpec;
+using testing::ModelTraits;
 using testing::TempFolder;
 
 class PlainPass : public ::testing::Test {
 protected:
     std::unique_ptr<QuarnModel> model(const std::string& source, std::int16_t sizeMultiple = 1) {
-        ModelSpec spec;
-        spec.sizeMultiple = sizeMultiple;
-        return std::make_unique<QuarnModel>(testing::installModel(folder_.path(), source, spec));
+        ModelTraits traits;
+        traits.sizeMultiple = sizeMultiple;
+        return std::make_unique<QuarnModel>(testing::installModel(folder_.path(), source, traits));
     }
     static InferenceOptions labelled() {
         InferenceOptions options;

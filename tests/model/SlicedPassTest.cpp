@@ -12,7 +12,7 @@ namespace {
 
 using at::indexing::Slice;
 using testing::LogCapture;
-using testing::ModelSpec;
+using testing::ModelTraits;
 using testing::TempFolder;
 
 constexpr const char* pixelwiseSource =
@@ -23,9 +23,9 @@ constexpr const char* doublingSource = "def forward(self, x):\n    return x.repe
 class SlicedPass : public ::testing::Test {
 protected:
     std::unique_ptr<QuarnModel> model(const std::string& source, std::int16_t sizeMultiple) {
-        ModelSpec spec;
-        spec.sizeMultiple = sizeMultiple;
-        return std::make_unique<QuarnModel>(testing::installModel(folder_.path(), source, spec));
+        ModelTraits traits;
+        traits.sizeMultiple = sizeMultiple;
+        return std::make_unique<QuarnModel>(testing::installModel(folder_.path(), source, traits));
     }
     static InferenceOptions sliced(std::int32_t slices, std::int32_t overlap = 0) {
         InferenceOptions options;
