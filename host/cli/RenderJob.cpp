@@ -1,0 +1,178 @@
+#include "host/cli/RenderJob.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+#include "BuildSettings.h"
+#include "host/Host.h"
+#include "host/Utf16.h"
+#include "host/cli/CliError.h"
+#include "host/cli/FrameRange.h"
+#include "host/cli/HostCommands.h"
+#include "host/cli/ImageFiles.h"
+#include "host/cli/OutputPattern.h"
+#include "host/cli/ParamSettings.h"
+#include "host/cli/PluginLocation.h"
+#include "host/cli/ProgressLine.h"
+
+namespace quarn::cli {
+
+namespace {
+
+PF_PixelFormat pixelFormatOf(int depth) {
+    switch (depth) {
+        case 16: return PF_PixelFormat_ARGB64;
+        case 32: return PF_PixelFormat_ARGB128;
+        default: return PF_PixelFormat_ARGB32;
+    }
+}
+
+// Shows what the plug-in asked the host to show, once, as it comes.
+class MessageEcho {
+public:
+    explicit MessageEcho(const host::Host& host) : host_(host) {}
+    bool pending() const {
+        const auto& messages = host_.messages();
+        return std::any_of(messages.begin() + static_cast<std::ptrdiff_t>(shown_), messages.end(),
+                           [](const host::HostMessage& m) { return m.displayed; });
+    }
+    void flush() {
+        const auto& messages = host_.messages();
+        for (; shown_ < messages.size(); ++shown_) {
+            if (messages[shown_].displayed) fmt::print(stderr, "{}: {}\n", build::pluginName, messages[shown_].text);
+        }
+        std::fflush(stderr);
+    }
+
+private:
+    const host::Host& host_;
+    std::size_t shown_ = 0;
+};
+
+// One host session: set up on construction, set down by finish() or, when a failure leaves
+// early, by the destructor, so that the plug-in always sees the end of what it began.
+class Session {
+public:
+    Session(host::Host& host, MessageEcho& echo) : host_(host), echo_(echo) {
+        step(PF_Cmd_GLOBAL_SETUP, [&] { return host_.globalSetup(); });
+        step(PF_Cmd_PARAMS_SETUP, [&] { return host_.paramsSetup(); });
+        step(PF_Cmd_SEQUENCE_SETUP, [&] { return host_.sequenceSetup(); });
+        step(PF_Cmd_UPDATE_PARAMS_UI, [&] { return host_.updateParamsUI(); });
+    }
+    ~Session() {
+        try {
+            finish();
+        } catch (...) {
+            // Already leaving with the failure that matters.
+        }
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    void finish() {
+        if (finished_) return;
+        finished_ = true;
+        host_.endSession();
+        echo_.flush();
+        // The plug-in's manners towards its host: worth knowing, not a failed render.
+        for (const auto& breach : host_.breaches().all()) {
+            fmt::print(stderr, "velmora: warning: the plug-in broke a host rule: {} in {}: {}\n",
+                       host::breachName(breach.kind), commandName(breach.command), breach.detail);
+        }
+    }
+
+private:
+    template <typename Command>
+    void step(PF_Cmd cmd, Command command) {
+        const PF_Err err = command();
+        echo_.flush();
+        if (err != PF_Err_NONE) {
+            finish();
+            throw renderError(fmt::format("{} failed with {}", commandName(cmd), describeCode(err)));
+        }
+    }
+
+    host::Host& host_;
+    MessageEcho& echo_;
+    bool finished_ = false;
+};
+
+std::unique_ptr<host::Host> loadPlugin(const std::string& path, const RenderOptions& options) {
+    host::HostOptions hostOptions;
+    hostOptions.app = options.host == HostKind::premiere ? host::HostApp::premiere : host::HostApp::afterEffects;
+    hostOptions.pixelFormat = pixelFormatOf(options.depth);
+    try {
+        return host::Host::load(path, hostOptions);
+    } catch (const std::exception& e) {
+        throw renderError(fmt::format("cannot load the plug-in: {}", e.what()));
+    }
+}
+
+// The effect layer lasts at least to the end of the last frame, so that no requested time is
+// clipped to an earlier one.
+void coverFrames(host::EffectLayer& layer, const FrameSpan& frames) {
+    const A_long end = static_cast<A_long>(frames.last + 1) * layer.timeStep;
+    layer.inPoint = {0, layer.timeScale};
+    layer.duration = {std::max(end, layer.duration.value), layer.timeScale};
+}
+
+}  // namespace
+
+int runRender(const RenderOptions& options) {
+    // Everything the command line names is checked before the plug-in is loaded.
+    const std::string pluginPath = locatePlugin(options.plugin.value_or(""));
+    const FrameSize size = options.size.value_or(defaultFrameSize);
+    host::Image input = options.input ? readImageFile(*options.input) : host::Image(size.width, size.height);
+    std::vector<std::pair<int, host::Image>> layerImages;
+    for (const auto& layer : options.layers) layerImages.emplace_back(layer.id, readImageFile(layer.file));
+
+    // The host's composition starts with this clock.
+    const host::EffectLayer clock;
+    const FrameSpan frames = framesOf(options.frames, clock.timeScale, clock.timeStep);
+    if (frames.count() > 1 && !hasFrameNumber(options.out)) {
+        throw usageError(fmt::format("{} frames need a numbered --out pattern such as out/frame-####.png, not \"{}\"",
+                                     frames.count(), options.out));
+    }
+
+    const auto host = loadPlugin(pluginPath, options);
+    host::Composition& composition = host->composition();
+    coverFrames(composition.effectLayer(), frames);
+    composition.setLayer(0, std::move(input));
+    for (const auto& mask : options.masks) composition.addMask(host::utf16FromUtf8(mask.name), mask.opacity);
+
+    MessageEcho echo(*host);
+    Session session(*host, echo);
+    applyParamSettings(composition.params(), options.mode, options.params);
+    for (auto& [id, image] : layerImages) composition.setLayer(layerParamIndex(composition.params(), id), std::move(image));
+
+    std::vector<std::string> written;
+    ProgressLine progress(frames.count(), stderr);
+    for (int frame = frames.first; frame <= frames.last; ++frame) {
+        const host::FrameResult result = host->renderFrame(static_cast<A_long>(frame) * composition.effectLayer().timeStep);
+        if (echo.pending()) {
+            progress.interrupt();
+            echo.flush();
+        }
+        if (result.err != PF_Err_NONE) {
+            throw renderError(fmt::format("frame {}: {} failed with {}", frame, commandName(result.failedCommand),
+                                          describeCode(result.err)));
+        }
+        if (!result.output || result.output->empty()) {
+            throw renderError(fmt::format("frame {}: the plug-in rendered no output", frame));
+        }
+        const std::string path = framePath(options.out, frame);
+        writePng(path, pngImage(*result.output, options.depth));
+        written.push_back(path);
+        progress.frameDone(frame, path);
+    }
+    progress.interrupt();
+    session.finish();
+    for (const auto& path : written) fmt::print("wrote {}\n", path);
+    return exitSuccess;
+}
+
+}  // namespace quarn::cli

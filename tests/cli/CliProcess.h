@@ -1,0 +1,37 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quarn::cli::testing {
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+
+// Runs the velmora program with these arguments in `folder` (its working folder).
+ProcessResult runVelmora(const std::vector<std::string>& args, const std::filesystem::path& folder);
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::filesystem::path& folder);
+
+// A fresh folder for one test, removed with the object.
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& name);
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The program and the plug-ins the tests drive.
+std::string velmoraProgram();
+std::string probePlugin();
+
+}  // namespace quarn::cli::testing
