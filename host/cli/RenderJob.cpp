@@ -143,6 +143,10 @@ int runRender(const RenderOptions& options) {
     coverFrames(composition.effectLayer(), frames);
     composition.setLayer(0, std::move(input));
     for (const auto& mask : options.masks) composition.addMask(host::utf16FromUtf8(mask.name), mask.opacity);
+    if (!options.masks.empty() && options.host == HostKind::premiere) {
+        // Premiere Pro offers no project suites, so a plug-in there cannot read a layer's masks.
+        fmt::print(stderr, "velmora: warning: Premiere Pro shows the plug-in no masks; --mask has no effect\n");
+    }
 
     MessageEcho echo(*host);
     Session session(*host, echo);

@@ -1,0 +1,88 @@
+// The program with the real module and its stand-in models.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+
+#include "CliProcess.h"
+
+namespace quarn::cli::testing {
+namespace {
+
+#ifdef VELMORA_CLI_MODULE
+std::string modulePath() { return VELMORA_CLI_MODULE; }
+#else
+std::string modulePath() { return {}; }
+#endif
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class CliModule : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (modulePath().empty()) GTEST_SKIP() << "this build has no Velmora module";
+    }
+};
+
+TEST_F(CliModule, RendersAGenerativeFrameFromTheDefaultPlugin) {
+    ScratchDir dir("generative");
+    // Inside (the default scaling) letterboxes the square picture: 96 x 96 in the middle of
+    // 128 x 96, with 16 transparent columns on each side.
+    const auto result = runVelmora({"render", "--mode", "Generative", "--size", "128x96", "--out", "gen.png"}, dir.path());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(contains(result.out, "wrote gen.png"));
+    const cv::Mat png = cv::imread(dir.file("gen.png"), cv::IMREAD_UNCHANGED);
+    ASSERT_EQ(png.type(), CV_8UC4);
+    ASSERT_EQ(png.size(), cv::Size(128, 96));
+    std::vector<cv::Mat> bgra;
+    cv::split(png, bgra);
+    const cv::Rect picture(16, 0, 96, 96);
+    EXPECT_EQ(cv::countNonZero(bgra[3](cv::Rect(0, 0, 16, 96))), 0);
+    EXPECT_EQ(cv::countNonZero(bgra[3](cv::Rect(112, 0, 16, 96))), 0);
+    double low = 0, high = 0;
+    cv::minMaxLoc(bgra[3](picture), &low, &high);
+    EXPECT_EQ(low, 255);
+    cv::Scalar mean, spread;
+    cv::meanStdDev(png(picture), mean, spread);
+    EXPECT_GT(spread[0] + spread[1] + spread[2], 10) << "a generated picture, not a flat colour";
+
+    // The same frame at 16 bits: a 16-bit PNG of the same picture.
+    const auto deep =
+        runVelmora({"render", "--size", "128x96", "--depth", "16", "--out", "gen16.png"}, dir.path());
+    ASSERT_EQ(deep.exitCode, 0) << deep.err;
+    const cv::Mat png16 = cv::imread(dir.file("gen16.png"), cv::IMREAD_UNCHANGED);
+    ASSERT_EQ(png16.type(), CV_16UC4);
+    cv::Mat as8;
+    png16.convertTo(as8, CV_8U, 255.0 / 65535.0);
+    EXPECT_LE(cv::norm(as8, png, cv::NORM_INF), 1);
+}
+
+TEST_F(CliModule, AMissingModelFileIsTheRenderFailureWithThePluginsMessage) {
+    ScratchDir dir("nomodels");
+    // The module alone in a folder: the model files it looks for beside itself are not there.
+    const auto lonely = dir.path() / "Velmora.quarnplugin";
+    std::filesystem::copy_file(modulePath(), lonely);
+    const auto result = runVelmora({"render", "--plugin", lonely.string(), "--size", "96x96"}, dir.path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(contains(result.err, "Velmora: Model file was not found.")) << result.err;
+    EXPECT_TRUE(contains(result.err, "velmora: error: frame 0: Smart Render failed with code 516")) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("velmora.png")));
+}
+
+TEST_F(CliModule, UnknownIdsAndRangesComeFromTheModulesDeclarations) {
+    ScratchDir dir("declarations");
+    const auto unknown = runVelmora({"render", "--param", "1037=1"}, dir.path());  // an id Velmora never uses
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(contains(unknown.err, "the plug-in has no parameter with id 1037")) << unknown.err;
+    const auto range = runVelmora({"render", "--param", "24=1001"}, dir.path());
+    EXPECT_EQ(range.exitCode, 2);
+    EXPECT_TRUE(contains(range.err, "parameter 24 (\"Class\", slider) takes an integer from 1 to 1000")) << range.err;
+    const auto popup = runVelmora({"render", "--param", "1024=Ultra"}, dir.path());
+    EXPECT_EQ(popup.exitCode, 2);
+    EXPECT_TRUE(contains(popup.err, "(\"Resolution\", popup) takes a choice from 1 to 3 (1 Low, 2 Medium, 3 High)"))
+        << popup.err;
+}
+
+}  // namespace
+}  // namespace quarn::cli::testing
