@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GraphTestSupport.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "graph/ArithmeticOps.h"
 #include "graph/GeneratorOps.h"
 #include "model/CacheServer.h"
@@ -17,7 +17,7 @@ using graphtest::CancelAt;
 using graphtest::ConstantOp;
 using graphtest::constantNode;
 using graphtest::evaluate;
-using graphtest::LogCapture;
+using quarn::testing::LogCapture;
 using graphtest::ProbeOp;
 using NodeList = std::vector<std::shared_ptr<NodeOp>>;
 

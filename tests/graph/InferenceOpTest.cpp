@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GraphTestSupport.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "graph/ArithmeticOps.h"
 #include "graph/InferenceOp.h"
 #include "model/CacheServer.h"
@@ -16,7 +16,7 @@ using graphtest::ConstantOp;
 using graphtest::constantNode;
 using graphtest::evaluate;
 using graphtest::evaluateTensor;
-using graphtest::LogCapture;
+using quarn::testing::LogCapture;
 using NodeList = std::vector<std::shared_ptr<NodeOp>>;
 
 // The probe model: forward(a, b) = (a + b, a * 2, runs so far); encode(a, b) = (a - b, runs).

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GraphTestSupport.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "common/LogFormatters.h"
 #include "graph/ArithmeticOps.h"
 #include "graph/GeneratorOps.h"
@@ -9,7 +9,7 @@
 namespace quarn {
 namespace {
 
-using graphtest::LogCapture;
+using quarn::testing::LogCapture;
 
 std::shared_ptr<NodeOp> zeros(std::vector<std::int64_t> sizes, DataOrder order) {
     return makeNode<ZerosOp>({std::move(sizes), order, deviceCpu, typeFp32, colorRaw});

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "GraphTestSupport.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "graph/ArithmeticOps.h"
 #include "graph/GeneratorOps.h"
 #include "graph/InferenceOp.h"
@@ -17,7 +17,7 @@ namespace quarn {
 namespace {
 
 using namespace at::indexing;
-using graphtest::LogCapture;
+using quarn::testing::LogCapture;
 using graphtest::randNode;
 using Maker = std::function<std::shared_ptr<NodeOp>(std::vector<OpArgument>)>;
 

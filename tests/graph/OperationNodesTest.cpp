@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "GraphTestSupport.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "graph/ArithmeticOps.h"
 #include "graph/GeneratorOps.h"
 #include "graph/LayoutOps.h"
@@ -19,7 +19,7 @@ namespace {
 using namespace at::indexing;
 using graphtest::evaluate;
 using graphtest::evaluateTensor;
-using graphtest::LogCapture;
+using quarn::testing::LogCapture;
 using graphtest::randNode;
 using graphtest::sameValues;
 using Sizes = std::vector<std::int64_t>;

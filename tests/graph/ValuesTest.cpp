@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "GraphTestSupport.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "graph/GeneratorOps.h"
 #include "graph/OpArgument.h"
 #include "graph/QuarnIValue.h"
@@ -15,7 +15,7 @@
 namespace quarn {
 namespace {
 
-using graphtest::LogCapture;
+using quarn::testing::LogCapture;
 
 QuarnTensor smallTensor() { return QuarnTensor(at::arange(4, at::kFloat).view({1, 1, 2, 2}), orderBchw, colorRaw); }
 

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "ModelTestSupport.h"
 #include "model/MemoryReadAdapter64.h"
 #include "model/ModelBytes.h"

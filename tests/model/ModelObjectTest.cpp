@@ -5,7 +5,7 @@
 #include <torch/csrc/jit/runtime/graph_executor.h>
 
 #include "BuildSettings.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "ModelTestSupport.h"
 #include "common/Exceptions.h"
 #include "model/JitConfig.h"

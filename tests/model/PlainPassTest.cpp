@@ -2,7 +2,7 @@
 
 #include <ATen/ATen.h>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "ModelTestSupport.h"
 #include "model/QuarnModel.h"
 

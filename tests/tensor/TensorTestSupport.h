@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "tensor/QuarnTensor.h"
 
 namespace quarn::testing {

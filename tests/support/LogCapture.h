@@ -1,6 +1,7 @@
 #pragma once
 #include <spdlog/common.h>
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,6 +14,7 @@ class sink;
 namespace quarn::testing {
 
 // While alive, every line of the main logger (at every level) lands here instead of the console.
+// Lines are kept without the "[major.minor.patch] [thread] " prefix.
 class LogCapture {
 public:
     LogCapture();
@@ -20,12 +22,14 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    // True when a line at `level` ends with `text` (the version and thread prefix is ignored).
-    bool has(spdlog::level::level_enum level, const std::string& text) const;
-    // Lines at `level` that end with `text`.
-    int count(spdlog::level::level_enum level, const std::string& text) const;
+    // Lines at `level` whose text is exactly `text`.
+    std::size_t count(spdlog::level::level_enum level, const std::string& text) const;
+    bool has(spdlog::level::level_enum level, const std::string& text) const { return count(level, text) > 0; }
     // Lines at any level that contain `text` anywhere.
-    int countContaining(const std::string& text) const;
+    std::size_t countContaining(const std::string& text) const;
+    // Texts of every line at `level`, in order.
+    std::vector<std::string> lines(spdlog::level::level_enum level) const;
+    bool empty() const;
     void clear();
 
     struct Line {
