@@ -116,7 +116,6 @@ CommandReturn runCommand(HostState& s, const CommandCall& call) {
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         s.command = call.cmd;
-        s.inData = &in;
         s.outData = &block->data;
     }
     PF_Err err = PF_Err_NONE;
@@ -135,7 +134,6 @@ CommandReturn runCommand(HostState& s, const CommandCall& call) {
     checkMessage(s, *block);
     checkLeftovers(s);
     s.command = -1;
-    s.inData = nullptr;
     s.outData = nullptr;
     return {err, block->data};
 }

@@ -80,7 +80,6 @@ public:
     std::mutex mutex;  // held by every callback, never while the plug-in runs
 
     PF_Cmd command = -1;  // the command in progress; -1 between commands
-    PF_InData* inData = nullptr;
     PF_OutData* outData = nullptr;
     A_long currentTime = 0;
     std::map<A_long, ParamCheckout> paramCheckouts;  // by checkout_ref

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "HostTestSupport.h"
-#include "host/CommandRunner.h"
 
 namespace hosttest {
 namespace {
