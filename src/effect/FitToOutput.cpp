@@ -4,9 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <utility>
 #include <vector>
 
+#include "aehost/CommandContext.h"
+#include "aehost/LayerPixels.h"
+#include "aehost/Rects.h"
+#include "aehost/RenderArgs.h"
+#include "common/Logging.h"
+#include "effect/EffectArgs.h"
 #include "graph/GeneratorOps.h"
 #include "graph/LayoutOps.h"
 #include "graph/MakeNode.h"
@@ -16,6 +23,9 @@ namespace quarn {
 namespace {
 
 using at::indexing::Slice;
+
+A_long widthOf(const PF_LRect& r) { return r.right - r.left; }
+A_long heightOf(const PF_LRect& r) { return r.bottom - r.top; }
 
 std::shared_ptr<NodeOp> resized(std::shared_ptr<NodeOp> image, std::int32_t height, std::int32_t width,
                                 InterpolationMode mode) {
@@ -79,6 +89,30 @@ std::shared_ptr<NodeOp> fitImageGraph(std::shared_ptr<NodeOp> image, std::int32_
         case scalingOutside: return cropped(std::move(image), width, height, mode);
         default: return resized(std::move(image), height, width, mode);
     }
+}
+
+std::shared_ptr<NodeOp> fitToOutput(CommandContext* context, const EffectArgs& args, std::shared_ptr<NodeOp> image) {
+    checkoutOutput(context);
+    if (!context->output) {
+        logError("no output world to fit the image into");
+        throw std::exception();
+    }
+    return fitImageGraph(std::move(image), context->output->width, context->output->height, args.scaling,
+                         args.interpolation, context->renderArgs->runFlags.device);
+}
+
+StepResult setOutputSize(const PF_CheckoutResult& input, PF_PreRenderExtra* extra, bool returnsExtraPixels) {
+    PF_PreRenderOutput& output = *extra->output;
+    logTrace("input result rect: {}, {}", widthOf(input.result_rect), heightOf(input.result_rect));
+    logTrace("input max result rect: {}, {}", widthOf(input.max_result_rect), heightOf(input.max_result_rect));
+    logTrace("output result rect: {}, {}", widthOf(output.result_rect), heightOf(output.result_rect));
+    logTrace("output max result rect: {}, {}", widthOf(output.max_result_rect), heightOf(output.max_result_rect));
+    rectUnion(input.result_rect, output.result_rect);
+    rectUnion(input.max_result_rect, output.max_result_rect);
+    if (returnsExtraPixels) output.result_rect = output.max_result_rect;
+    logTrace("result rect: {}, {}", widthOf(output.result_rect), heightOf(output.result_rect));
+    logTrace("max result rect: {}, {}", widthOf(output.max_result_rect), heightOf(output.max_result_rect));
+    return {};
 }
 
 }  // namespace quarn

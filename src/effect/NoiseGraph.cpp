@@ -2,6 +2,13 @@
 
 #include <utility>
 
+#include "aehost/CheckoutNode.h"
+#include "aehost/CommandContext.h"
+#include "aehost/LayerPixels.h"
+#include "aehost/RenderArgs.h"
+#include "common/Exceptions.h"
+#include "common/Logging.h"
+#include "effect/EffectArgs.h"
 #include "graph/ArithmeticOps.h"
 #include "graph/GeneratorOps.h"
 #include "graph/LayoutOps.h"
@@ -12,6 +19,9 @@ namespace {
 
 constexpr double pi = 3.141592653589793;
 constexpr double twoPi = 6.283185307179586;
+
+constexpr const char* noNoiseLayerMessage =
+    "\"Noise Type\" is \"Custom Layer\" but no \"Noise\" layer is chosen. Choose a layer or use \"Generated\" noise.";
 
 }  // namespace
 
@@ -40,6 +50,24 @@ std::shared_ptr<NodeOp> shapeNoiseGraph(std::shared_ptr<NodeOp> base, float scal
     auto v = makeNode<MulOp>({std::move(base), scale});
     v = makeNode<MulOp>({v, static_cast<double>(multiplicator) + 1.0});
     return makeNode<AddOp>({v, addition});
+}
+
+std::shared_ptr<NodeOp> buildNoiseGraph(CommandContext* context, EffectArgs& args, std::int32_t n, float scale,
+                                        float multiplicator, float addition) {
+    logDebug("noise type {}", args.customNoise);
+    std::shared_ptr<NodeOp> base;
+    if (args.customNoise == 0) {
+        base = generatedNoiseGraph(n, args.noiseSeed, args.noiseOffset, context->renderArgs->runFlags.device);
+    } else {
+        logDebug("use noise layer");
+        checkoutLayerPixels(args.noiseLayer, context);
+        if (!args.noiseLayer.world) {
+            logError("custom noise without a noise layer");
+            throw MessageToUserException(noNoiseLayerMessage);
+        }
+        base = layerNoiseGraph(makeCheckoutNode(AECheckoutResultToTensorNodeOp(context, &args.noiseLayer)), n);
+    }
+    return shapeNoiseGraph(std::move(base), scale, multiplicator, addition);
 }
 
 }  // namespace quarn

@@ -7,6 +7,8 @@
 namespace quarn {
 
 class NodeOp;
+struct CommandContext;
+struct EffectArgs;
 
 // The pieces of the noise vector that the generators take besides their content input. Each
 // returns a node of a 1 x n fp32 tensor in order "bc".
@@ -22,5 +24,11 @@ std::shared_ptr<NodeOp> layerNoiseGraph(std::shared_ptr<NodeOp> layer, std::int3
 // The user's shaping of either base: base·scale·(multiplicator + 1) + addition.
 std::shared_ptr<NodeOp> shapeNoiseGraph(std::shared_ptr<NodeOp> base, float scale, float multiplicator,
                                         float addition);
+
+// The noise vector of one frame: "Generated" from the seed and offset, or the "Noise" layer
+// ("Custom Layer", which without a chosen layer is refused with a message to the user), shaped
+// by the caller's three values. Nodes are made on the frame's render device.
+std::shared_ptr<NodeOp> buildNoiseGraph(CommandContext* context, EffectArgs& args, std::int32_t n, float scale,
+                                        float multiplicator, float addition);
 
 }  // namespace quarn
