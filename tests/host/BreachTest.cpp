@@ -34,6 +34,8 @@ TEST_P(Breaches, AreCaughtWhereThePluginCommitsThem) {
     beginSession(*host, c.scenario);
     host->renderFrame(0);
     host->getFlattenedSequenceData();
+    host->sequenceFlatten();
+    host->sequenceResetup();
     host->endSession();
     const auto& all = host->breaches().all();
     ASSERT_TRUE(host->breaches().has(c.kind)) << host->breaches().describe();
@@ -72,10 +74,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BreachCase{ae, unlockUnlocked, BreachKind::handleLocked, PF_Cmd_SMART_PRE_RENDER},
                       BreachCase{ae, freeLockedMem, BreachKind::handleLocked, PF_Cmd_SMART_PRE_RENDER},
                       BreachCase{ae, doubleDispose, BreachKind::unknownHandle, PF_Cmd_SMART_PRE_RENDER},
-                      BreachCase{ae, skipSequenceDispose, BreachKind::handleNotDisposed, PF_Cmd_SEQUENCE_SETUP},
+                      BreachCase{ae, skipSequenceDispose, BreachKind::handleNotDisposed, PF_Cmd_SEQUENCE_RESETUP},
                       BreachCase{ae, badEffectRef, BreachKind::badEffectRef, PF_Cmd_SMART_PRE_RENDER},
                       BreachCase{ae, unknownWorld, BreachKind::unknownWorld, PF_Cmd_SMART_RENDER},
-                      BreachCase{ae, throwException, BreachKind::exceptionEscaped, PF_Cmd_SMART_RENDER, false}));
+                      BreachCase{ae, throwException, BreachKind::exceptionEscaped, PF_Cmd_SMART_RENDER, false},
+                      BreachCase{ae, addParamLate, BreachKind::callOutOfPlace, PF_Cmd_SMART_PRE_RENDER},
+                      BreachCase{ae, unknownPixels, BreachKind::unknownLayerCheckout, PF_Cmd_SMART_RENDER},
+                      BreachCase{ae, disposeHostHandle, BreachKind::handleOwnedByHost, PF_Cmd_SEQUENCE_RESETUP},
+                      BreachCase{ae, staleStream, BreachKind::unknownReference, PF_Cmd_SMART_PRE_RENDER},
+                      BreachCase{ae, nullArgument, BreachKind::badArgument, PF_Cmd_SMART_PRE_RENDER}));
 
 INSTANTIATE_TEST_SUITE_P(
     Premiere, Breaches,
@@ -92,10 +99,28 @@ INSTANTIATE_TEST_SUITE_P(
                       BreachCase{pr, overrunHandle, BreachKind::handleOverrun, PF_Cmd_RENDER},
                       BreachCase{pr, lockedSequenceData, BreachKind::handleLocked, PF_Cmd_GET_FLATTENED_SEQUENCE_DATA},
                       BreachCase{pr, doubleDispose, BreachKind::unknownHandle, PF_Cmd_RENDER},
-                      BreachCase{pr, skipSequenceDispose, BreachKind::handleNotDisposed, PF_Cmd_SEQUENCE_SETUP},
+                      BreachCase{pr, skipSequenceDispose, BreachKind::handleNotDisposed, PF_Cmd_SEQUENCE_RESETUP},
                       BreachCase{pr, badEffectRef, BreachKind::badEffectRef, PF_Cmd_RENDER},
                       BreachCase{pr, unknownWorld, BreachKind::unknownWorld, PF_Cmd_RENDER},
-                      BreachCase{pr, throwException, BreachKind::exceptionEscaped, PF_Cmd_RENDER, false}));
+                      BreachCase{pr, throwException, BreachKind::exceptionEscaped, PF_Cmd_RENDER, false},
+                      BreachCase{pr, addParamLate, BreachKind::callOutOfPlace, PF_Cmd_RENDER},
+                      BreachCase{pr, disposeHostHandle, BreachKind::handleOwnedByHost, PF_Cmd_SEQUENCE_RESETUP},
+                      BreachCase{pr, nullArgument, BreachKind::badArgument, PF_Cmd_RENDER}));
+
+// num_params that disagrees with the parameters added.
+TEST(ParamCount, ADeclaredCountThatDiffersFromTheAddedParametersIsCaught) {
+    quarn::host::Host host([](PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef**, PF_LayerDef*, void*) {
+        if (cmd != PF_Cmd_PARAMS_SETUP) return PF_Err_NONE;
+        PF_ParamDef def{};
+        def.param_type = PF_Param_CHECKBOX;
+        PF_Err err = in->inter.add_param(in->effect_ref, PF_ParamIndex_APPEND, &def);
+        out->num_params = 3;  // the input and one added
+        return err;
+    });
+    EXPECT_EQ(host.paramsSetup(), PF_Err_NONE);
+    ASSERT_EQ(host.breaches().count(BreachKind::paramCountMismatch), 1u) << host.breaches().describe();
+    EXPECT_EQ(host.breaches().all()[0].command, PF_Cmd_PARAMS_SETUP);
+}
 
 }  // namespace
 }  // namespace hosttest

@@ -119,6 +119,7 @@ PF_Err sequenceCommand(PF_Cmd cmd, const PF_InData* in, PF_OutData* out, PF_Para
         case PF_Cmd_SEQUENCE_SETUP: out->sequence_data = newSequenceHandle(in, sequenceValue); break;
         case PF_Cmd_SEQUENCE_RESETUP:
             if (in->sequence_data) out->sequence_data = newSequenceHandle(in, sequenceValueOf(in->sequence_data));
+            if (in->sequence_data && scenario == disposeHostHandle) handles->host_dispose_handle(in->sequence_data);
             break;
         case PF_Cmd_SEQUENCE_FLATTEN:
             if (in->sequence_data) {
@@ -195,6 +196,16 @@ PF_Err frameScenario(const PF_InData* in, PF_OutData* out, int scenario) {
                                      in->time_step, in->time_scale, &def);
             break;
         }
+        case addParamLate: {
+            PF_ParamDef def{};
+            def.param_type = PF_Param_GROUP_END;
+            in->inter.add_param(in->effect_ref, PF_ParamIndex_APPEND, &def);
+            break;
+        }
+        case nullArgument:
+            in->inter.checkout_param(in->effect_ref, gainParam, in->current_time, in->time_step, in->time_scale,
+                                     nullptr);
+            break;
         case reportTimeSpan: {
             A_Time inPoint{0, in->time_scale};
             A_Time duration{in->total_time, in->time_scale};
@@ -334,6 +345,10 @@ PF_Err smartRender(const PF_InData* in, PF_OutData* out, PF_SmartRenderExtra* ex
     if (!err) err = extra->cb->checkout_output(in->effect_ref, &dst);
     if (!err) err = renderInto(in, out, data.scenario, data.invert != 0, src, dst);
     if (data.scenario != skipLayerCheckin) extra->cb->checkin_layer_pixels(in->effect_ref, id);
+    if (data.scenario == unknownPixels) {
+        PF_EffectWorld* never = nullptr;
+        extra->cb->checkout_layer_pixels(in->effect_ref, 99, &never);
+    }
     handles->host_dispose_handle(handle);
     return err;
 }

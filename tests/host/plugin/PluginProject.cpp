@@ -165,8 +165,13 @@ PF_Err projectScenario(const PF_InData* in, int scenario) {
     switch (scenario) {
         case leakEffectRef: return pf->AEGP_GetNewEffectForEffect(in->effect_ref, &effect);
         case leakStream:
+        case staleStream:
             pf->AEGP_GetNewEffectForEffect(in->effect_ref, &effect);
             streams->AEGP_GetNewEffectStreamByIndex(effect, gainParam, &stream);
+            if (scenario == staleStream) {
+                streams->AEGP_DisposeStream(stream);
+                streams->AEGP_DisposeStream(stream);
+            }
             return effects->AEGP_DisposeEffect(effect);
         case leakMask: {
             AEGP_LayerH layer = nullptr;

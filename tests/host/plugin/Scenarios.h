@@ -32,6 +32,11 @@ enum Scenario : int {
     badEffectRef,         // pre-render / render: checkout_param with a made-up effect_ref
     unknownWorld,         // render: the pixel format of a world record the plug-in made
     throwException,       // render: a C++ exception leaves EffectMain
+    addParamLate,         // pre-render / render: add_param outside Params Setup
+    unknownPixels,        // smart render: checkout_layer_pixels of an id never checked out
+    disposeHostHandle,    // Sequence Resetup: disposes the flat handle, which stays the host's
+    staleStream,          // pre-render: disposes a stream twice
+    nullArgument,         // pre-render / render: checkout_param without a record
     gpuRender,            // pre-render: allows the GPU render
     reportMasks,          // pre-render: "name=opacity;..." of every mask as the message
     renameMasks,          // pre-render: mask i is renamed "renamed <i + 1>"
@@ -46,7 +51,8 @@ inline const char* scenarioChoices() {
            "Leak Handle|Leak Stream|Leak Effect Ref|Leak Mask|Leak Stream Value|Leak Memory Handle|"
            "Overrun World|Underrun World|Overrun Message|Unterminated Message|Sprintf Overrun|Overrun Handle|"
            "Locked Sequence Data|Unlock Unlocked|Free Locked Memory|Double Dispose|Skip Sequence Dispose|"
-           "Bad Effect Ref|Unknown World|Throw Exception|GPU Render|Report Masks|Rename Masks|Report Time Span|"
+           "Bad Effect Ref|Unknown World|Throw Exception|Add Param Late|Unknown Pixels|Dispose Host Handle|"
+           "Stale Stream|Null Argument|GPU Render|Report Masks|Rename Masks|Report Time Span|"
            "Report Path|Report State";
 }
 
