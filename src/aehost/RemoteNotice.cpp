@@ -1,0 +1,7 @@
+#include "aehost/RemoteNotice.h"
+
+namespace quarn {
+
+StepResult fetchRemoteNotice(CommandContext*) { return {}; }
+
+}  // namespace quarn

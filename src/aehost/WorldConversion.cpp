@@ -1,0 +1,93 @@
+#include "aehost/WorldConversion.h"
+
+#include <ATen/core/Tensor.h>
+
+#include <exception>
+
+#include "aehost/LayerPixels.h"
+#include "aehost/RenderArgs.h"
+#include "aehost/ScopedSuite.h"
+#include "aehost/WorldPixels.h"
+#include "common/Logging.h"
+#include "platform/hostapi/PFSuites.h"
+
+namespace quarn {
+
+namespace {
+
+[[noreturn]] void fail(const char* text) {
+    logError("{}", text);
+    throw std::exception();
+}
+
+void requireWorld(const PF_EffectWorld* world) {
+    if (!world) fail("no world to convert (no layer chosen?)");
+}
+
+void* gpuWorldMemory(CommandContext* context, PF_EffectWorld* world, const ScopedSuite<PF_GPUDeviceSuite1>& suite,
+                     const char* failure) {
+    void* data = nullptr;
+    if (suite->GetGPUWorldData(context->inData->effect_ref, world, &data) != PF_Err_NONE || !data) fail(failure);
+    return data;
+}
+
+}  // namespace
+
+PF_PixelFormat worldPixelFormat(CommandContext* context) {
+    const LayerCheckout* input = inputLayerCheckout(context);
+    LayerCheckout copy = input ? *input : LayerCheckout{};
+    if (input) checkoutLayerPixels(copy, context);
+    if (!copy.world) {
+        logWarn("world is empty");
+        fail("cannot fill pixel format");
+    }
+    ScopedSuite<PF_WorldSuite2> worlds(context->inData, context->outData);
+    PF_PixelFormat format = PF_PixelFormat_INVALID;
+    const PF_Err err = worlds->PF_GetPixelFormat(copy.world, &format);
+    if (err != PF_Err_NONE) {
+        logError("ppx format {}", err);
+        fail("cannot get pixel format");
+    }
+    return format;
+}
+
+QuarnTensor worldToTensor(CommandContext* context, PF_EffectWorld* world, const RunFlags& flags,
+                          const InferenceOptions& options) {
+    requireWorld(world);
+    const PixelFormatInfo* format = pixelFormatInfo(worldPixelFormat(context));
+    if (!format) fail("pixel format not known");
+    if (!format->gpu) return pixelsToTensor(*world, world->data, *format, flags, options);
+    void* data = nullptr;
+    {
+        ScopedSuite<PF_GPUDeviceSuite1> gpu(context->inData, context->outData);
+        data = gpuWorldMemory(context, world, gpu, "could not get gpu world memory");
+        logInfo("create tensor from gpu world");
+    }
+    return pixelsToTensor(*world, data, *format, flags, options);
+}
+
+StepResult tensorToWorld(QuarnTensor tensor, PF_EffectWorld* world, CommandContext* context) {
+    requireWorld(world);
+    const PF_PixelFormat pixelFormat = worldPixelFormat(context);
+    logInfo("pixel format {}", pixelFormat);
+    const PixelFormatInfo* format = pixelFormatInfo(pixelFormat);
+    if (!format) fail("wrong format");
+    const at::Tensor rows = tensorToWorldRows(tensor, *world, *format);
+    switch (context->gpuFramework) {
+        case PF_GPU_Framework_NONE:
+            logTrace("copy with cpu");
+            writeRowsToHostMemory(rows, *world, world->data, *format);
+            break;
+        case PF_GPU_Framework_CUDA: {
+            logTrace("copy with cuda");
+            ScopedSuite<PF_GPUDeviceSuite1> gpu(context->inData, context->outData);
+            writeRowsToDeviceMemory(rows, *world, gpuWorldMemory(context, world, gpu, "could not get gpu world memory"),
+                                    *format);
+            break;
+        }
+        default: fail("could not copy tensor back to world");
+    }
+    return {};
+}
+
+}  // namespace quarn
