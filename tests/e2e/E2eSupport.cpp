@@ -1,0 +1,45 @@
+#include "E2eSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace quarn::e2e {
+
+std::unique_ptr<host::Host> loadedHost(A_long width, A_long height, host::HostOptions options) {
+    auto h = host::Host::load(VELMORA_MODULE_FILE, std::move(options));
+    h->composition().setLayer(0, host::Image::filled(width, height,
+                                                     {inputColor[0] / 255.0f, inputColor[1] / 255.0f,
+                                                      inputColor[2] / 255.0f, inputColor[3] / 255.0f}));
+    return h;
+}
+
+PF_ParamIndex indexOf(const host::Host& h, A_long id) {
+    const auto index = h.composition().params().findById(id);
+    if (!index) ADD_FAILURE() << "no parameter with id " << id;
+    return index.value_or(0);
+}
+
+void setParam(host::Host& h, A_long id, double value) { h.composition().params().setNumber(indexOf(h, id), value); }
+
+std::vector<std::uint8_t> outputBytes(const host::Host& h) {
+    const host::HostWorld* world = h.outputWorld();
+    if (!world) return {};
+    const std::size_t rowBytes = static_cast<std::size_t>(world->width()) * 4;
+    std::vector<std::uint8_t> bytes(rowBytes * world->height());
+    for (A_long y = 0; y < world->height(); ++y)
+        std::memcpy(bytes.data() + y * rowBytes, world->pixels() + static_cast<std::size_t>(y) * world->rowbytes(),
+                    rowBytes);
+    return bytes;
+}
+
+int maxDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    if (a.size() != b.size()) return 255;
+    int worst = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+    return worst;
+}
+
+}  // namespace quarn::e2e

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/Host.h"
+
+namespace quarn::e2e {
+
+// The module loaded into a fresh stand-in host; the effect layer shows `width` x `height` of a
+// flat colour, so every frame has an input to fall back on.
+std::unique_ptr<host::Host> loadedHost(A_long width, A_long height, host::HostOptions options = {});
+
+// The host index of a parameter id; fails the test when the effect did not declare it.
+PF_ParamIndex indexOf(const host::Host& h, A_long id);
+// Sets a value parameter by id in its own units (popups 1-based, percent sliders 0 to 100,
+// angles in degrees, checkboxes 0 or 1).
+void setParam(host::Host& h, A_long id, double value);
+
+// The output world's pixels as rows of width x 4 bytes (A, R, G, B), without row padding.
+std::vector<std::uint8_t> outputBytes(const host::Host& h);
+
+// The flat input colour of loadedHost, as A, R, G, B bytes of an 8-bit world.
+inline constexpr std::uint8_t inputColor[4] = {255, 51, 102, 153};
+
+// The largest difference between two byte images of the same size; 255 when sizes differ.
+int maxDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);
+
+}  // namespace quarn::e2e
