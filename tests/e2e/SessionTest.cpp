@@ -1,18 +1,228 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "E2eSupport.h"
 
 namespace quarn::e2e {
 namespace {
 
-TEST(Session, SmokeRendersAGenerativeFrame) {
-    auto h = loadedHost(320, 200);
-    ASSERT_EQ(h->beginSession(), PF_Err_NONE);
+namespace fs = std::filesystem;
+
+constexpr A_long modeId = 1036;
+
+std::vector<std::uint8_t> inputBytes(A_long width, A_long height) {
+    std::vector<std::uint8_t> bytes;
+    for (A_long i = 0; i < width * height; ++i) bytes.insert(bytes.end(), std::begin(inputColor), std::end(inputColor));
+    return bytes;
+}
+
+// A plug-in path in a folder without model files.
+std::string pathWithoutModels() {
+    const fs::path folder = fs::path(E2E_WORK_DIR) / "no_models";
+    fs::create_directories(folder);
+    return (folder / "Velmora.quarnplugin").string();
+}
+
+std::vector<std::string> displayedMessages(const host::Host& h) {
+    std::vector<std::string> texts;
+    for (const auto& m : h.messages())
+        if (m.displayed) texts.push_back(m.text);
+    return texts;
+}
+
+// Every test ends its session and expects the strict host to have nothing to report.
+class Session : public ::testing::Test {
+protected:
+    void start(A_long width, A_long height, host::HostOptions options = {}) {
+        h = loadedHost(width, height, std::move(options));
+        ASSERT_EQ(h->beginSession(), PF_Err_NONE);
+    }
+    void TearDown() override {
+        if (!h) return;
+        EXPECT_EQ(h->endSession(), PF_Err_NONE);
+        EXPECT_TRUE(h->breaches().empty()) << h->breaches().describe();
+    }
+    std::unique_ptr<host::Host> h;
+};
+
+TEST_F(Session, ParamsSetupDeclaresEveryParameterUnderItsId) {
+    start(320, 200);
+    const host::ParamStore& params = h->composition().params();
+    ASSERT_EQ(params.count(), 651);
+    EXPECT_EQ(h->declaration().numParams, 651);
+    const struct {
+        PF_ParamIndex index;
+        A_long id;
+    } ids[] = {{1, 1036},   {2, 15},     {3, 1023},   {4, 1040},   {5, 23},     {6, 24},     {7, 25},
+               {8, 26},     {9, 27},     {10, 32},    {599, 1013}, {600, 1014}, {601, 1015}, {602, 1016},
+               {603, 1017}, {604, 1022}, {605, 1042}, {613, 10},   {640, 1049}, {641, 22},   {642, 7},
+               {643, 2},    {644, 3},    {645, 9},    {646, 4},    {647, 5},    {648, 1034}, {649, 1033},
+               {650, 8}};
+    for (const auto& e : ids) EXPECT_EQ(params.def(e.index).uu.id, e.id) << "index " << e.index;
+
+    // The first input group's defaults, and a later group's.
+    EXPECT_STREQ(params.def(5).name, "Input 1");
+    EXPECT_EQ(params.def(5).flags, 0);
+    EXPECT_EQ(params.def(6).u.sd.value, 948);
+    EXPECT_DOUBLE_EQ(params.def(7).u.fs_d.value, 100.0);
+    EXPECT_DOUBLE_EQ(params.def(9).u.fs_d.value, 100.0);
+    EXPECT_STREQ(params.def(599).name, "Input 100");
+    EXPECT_EQ(params.def(599).flags, PF_ParamFlag_START_COLLAPSED);
+    EXPECT_EQ(params.def(600).u.sd.value, 1);
+    EXPECT_DOUBLE_EQ(params.def(601).u.fs_d.value, 0.0);
+}
+
+TEST_F(Session, GlobalSetupFlagsAboutAndSequenceData) {
+    start(320, 200);
+    const PF_OutFlags2 mixFlags = PF_OutFlag2_DEPENDS_ON_UNREFERENCED_MASKS | PF_OutFlag2_I_MIX_GUID_DEPENDENCIES;
+    EXPECT_EQ(h->declaration().outFlags2 & mixFlags, mixFlags);
+
+    h->clearMessages();
+    ASSERT_EQ(h->about(), PF_Err_NONE);
+    ASSERT_EQ(h->messages().size(), 1u);
+    EXPECT_EQ(h->messages()[0].text.rfind("Velmora v1.5\r", 0), 0u) << h->messages()[0].text;
+    EXPECT_FALSE(h->messages()[0].displayed);
+
+    ASSERT_EQ(h->getFlattenedSequenceData(), PF_Err_NONE);
+    const std::vector<std::uint8_t> fortyTwo{42, 0, 0, 0};
+    EXPECT_EQ(h->flatSequenceData(), fortyTwo);
+    ASSERT_EQ(h->sequenceFlatten(), PF_Err_NONE);
+    ASSERT_EQ(h->sequenceResetup(), PF_Err_NONE);
+    ASSERT_EQ(h->getFlattenedSequenceData(), PF_Err_NONE);
+    EXPECT_EQ(h->flatSequenceData(), fortyTwo);
+}
+
+TEST_F(Session, SmallWorkingSizesShowTheInputWithoutRunningAModel) {
+    const struct {
+        A_long width, height;
+        PF_RationalScale downsampleX;
+        bool early;
+    } cases[] = {
+        {63, 1000, {1, 1}, true},
+        {1000, 63, {1, 1}, true},
+        {127, 200, {1, 2}, true},  // 127 / 2 truncates to 63
+        {128, 200, {1, 2}, false},
+        {64, 64, {1, 1}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        // Without model files any model run would fail: an early out must not need one.
+        host::HostOptions options;
+        options.pluginPath = c.early ? pathWithoutModels() : "";
+        auto host = loadedHost(c.width, c.height, options);
+        host->composition().effectLayer().downsampleX = c.downsampleX;
+        ASSERT_EQ(host->beginSession(), PF_Err_NONE);
+        const host::FrameResult frame = host->renderFrame(0);
+        EXPECT_EQ(frame.err, PF_Err_NONE);
+        EXPECT_TRUE(displayedMessages(*host).empty());
+        const host::HostWorld* out = host->outputWorld();
+        ASSERT_NE(out, nullptr);
+        const std::vector<std::uint8_t> input = inputBytes(out->width(), out->height());
+        if (c.early) {
+            EXPECT_EQ(outputBytes(*host), input);
+        } else {
+            EXPECT_GT(maxDifference(outputBytes(*host), input), 1);
+        }
+        EXPECT_EQ(host->endSession(), PF_Err_NONE);
+        EXPECT_TRUE(host->breaches().empty()) << host->breaches().describe();
+    }
+}
+
+TEST_F(Session, GuidMixInIsZeroOutsideTextToImage) {
+    start(320, 200);
+    h->composition().addMask(u"a bubble pattern", 100.0);
+    h->composition().addMask(u"Tree", 50.0);
     const host::FrameResult frame = h->renderFrame(0);
     EXPECT_EQ(frame.err, PF_Err_NONE);
-    for (const auto& m : h->messages()) ADD_FAILURE() << m.text;
-    ASSERT_EQ(h->endSession(), PF_Err_NONE);
-    EXPECT_TRUE(h->breaches().empty()) << h->breaches().describe();
+    EXPECT_EQ(frame.guidMixIn, std::vector<std::uint8_t>(32, 0));
+}
+
+TEST_F(Session, MissingModelFileTellsTheUserAndShowsTheInput) {
+    host::HostOptions options;
+    options.pluginPath = pathWithoutModels();
+    start(320, 200, options);
+    const host::FrameResult frame = h->renderFrame(0);
+    EXPECT_EQ(frame.err, PF_Err_BAD_CALLBACK_PARAM);
+    const std::vector<std::string> shown = displayedMessages(*h);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0],
+              "Model file was not found. This means the installation is probably faulty. Please open support ticket.");
+    EXPECT_EQ(outputBytes(*h), inputBytes(320, 200));
+}
+
+TEST_F(Session, ModesWithoutAPipelineYetSayItAndShowTheInput) {
+    start(320, 200);
+    const char* texts[] = {"The Neural Transition mode is not available in this version.",
+                           "The Frame Interpolation mode is not available in this version.",
+                           "The Text-to-Image mode is not available in this version."};
+    for (int mode = 2; mode <= 4; ++mode) {
+        SCOPED_TRACE(mode);
+        h->clearMessages();
+        setParam(*h, modeId, mode);
+        const host::FrameResult frame = h->renderFrame(0);
+        EXPECT_EQ(frame.err, PF_Err_BAD_CALLBACK_PARAM);
+        const std::vector<std::string> shown = displayedMessages(*h);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], texts[mode - 2]);
+        EXPECT_EQ(outputBytes(*h), inputBytes(320, 200));
+    }
+}
+
+TEST_F(Session, AFailedParameterReadFailsTheFrameWithTheHostsCode) {
+    start(320, 200);
+    // The third value read of the snapshot ("Noise Offset") fails.
+    h->injectFailure(host::HostCall::checkoutParam, PF_Err_INTERNAL_STRUCT_DAMAGED, 2);
+    const host::FrameResult frame = h->renderFrame(0);
+    EXPECT_EQ(frame.err, PF_Err_INTERNAL_STRUCT_DAMAGED);
+    EXPECT_EQ(frame.failedCommand, PF_Cmd_SMART_PRE_RENDER);
+    // The next frame reads everything again.
+    EXPECT_EQ(h->renderFrame(0).err, PF_Err_NONE);
+}
+
+TEST_F(Session, CancelStopsTheFrame) {
+    start(320, 200);
+    h->cancelAtProgressCall(1);
+    EXPECT_EQ(h->renderFrame(0).err, PF_Interrupt_CANCEL);
+    h->cancelAtProgressCall(0);
+    EXPECT_EQ(h->renderFrame(0).err, PF_Err_NONE);
+}
+
+TEST_F(Session, PremiereRendersTheSameFrameAsAfterEffects) {
+    std::vector<std::uint8_t> afterEffects;
+    {
+        // The module's parameter registry is process-wide: one loaded instance at a time.
+        auto ae = loadedHost(480, 270);
+        ASSERT_EQ(ae->beginSession(), PF_Err_NONE);
+        ASSERT_EQ(ae->renderFrame(0).err, PF_Err_NONE);
+        afterEffects = outputBytes(*ae);
+        EXPECT_EQ(ae->endSession(), PF_Err_NONE);
+    }
+    host::HostOptions options;
+    options.app = host::HostApp::premiere;
+    start(480, 270, options);
+    const host::FrameResult frame = h->renderFrame(0);
+    EXPECT_EQ(frame.err, PF_Err_NONE);
+    EXPECT_EQ(outputBytes(*h), afterEffects);
+}
+
+TEST_F(Session, DeeperWorldsHoldTheSamePicture) {
+    start(480, 270);
+    ASSERT_EQ(h->renderFrame(0).err, PF_Err_NONE);
+    const host::Image eight = h->outputWorld()->toImage();
+    for (PF_PixelFormat format : {PF_PixelFormat_ARGB64, PF_PixelFormat_ARGB128}) {
+        SCOPED_TRACE(format);
+        h->options().pixelFormat = format;
+        ASSERT_EQ(h->renderFrame(0).err, PF_Err_NONE);
+        const host::Image deep = h->outputWorld()->toImage();
+        ASSERT_EQ(deep.argb.size(), eight.argb.size());
+        float worst = 0.0f;
+        for (std::size_t i = 0; i < deep.argb.size(); ++i) worst = std::max(worst, std::abs(deep.argb[i] - eight.argb[i]));
+        EXPECT_LE(worst, 1.0f / 255.0f + 1e-6f);
+    }
 }
 
 }  // namespace
