@@ -92,6 +92,10 @@ RenderOptions parseRender(const std::vector<std::string>& args, std::size_t firs
         if (arg.rfind("--", 0) != 0) {
             throw usageError(fmt::format("unexpected argument \"{}\" (see velmora --help)", arg));
         }
+        if (arg == "--verbose") {
+            options.verbose = true;
+            continue;
+        }
         const auto equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
         const auto handler = handlers.find(name);

@@ -38,6 +38,8 @@ Options of render:
   --plugin PATH        The plug-in module. Default: plugin/Velmora.quarnplugin in the build
                        folder, found from this program's own location. The model files
                        (<key>.bin) are read from the module's folder.
+  --verbose            Shows the plug-in's own log lines (on standard error). They are
+                       hidden otherwise; the plug-in's log file keeps them either way.
   -h, --help           Shows this text.
 
 Some parameter ids of Velmora:

@@ -16,6 +16,7 @@
 #include "host/cli/ImageFiles.h"
 #include "host/cli/OutputPattern.h"
 #include "host/cli/ParamSettings.h"
+#include "host/cli/PluginConsole.h"
 #include "host/cli/PluginLocation.h"
 #include "host/cli/ProgressLine.h"
 
@@ -34,7 +35,7 @@ PF_PixelFormat pixelFormatOf(int depth) {
 // Shows what the plug-in asked the host to show, once, as it comes.
 class MessageEcho {
 public:
-    explicit MessageEcho(const host::Host& host) : host_(host) {}
+    MessageEcho(const host::Host& host, std::FILE* stream) : host_(host), stream_(stream) {}
     bool pending() const {
         const auto& messages = host_.messages();
         return std::any_of(messages.begin() + static_cast<std::ptrdiff_t>(shown_), messages.end(),
@@ -43,13 +44,14 @@ public:
     void flush() {
         const auto& messages = host_.messages();
         for (; shown_ < messages.size(); ++shown_) {
-            if (messages[shown_].displayed) fmt::print(stderr, "{}: {}\n", build::pluginName, messages[shown_].text);
+            if (messages[shown_].displayed) fmt::print(stream_, "{}: {}\n", build::pluginName, messages[shown_].text);
         }
-        std::fflush(stderr);
+        std::fflush(stream_);
     }
 
 private:
     const host::Host& host_;
+    std::FILE* stream_;
     std::size_t shown_ = 0;
 };
 
@@ -57,7 +59,7 @@ private:
 // early, by the destructor, so that the plug-in always sees the end of what it began.
 class Session {
 public:
-    Session(host::Host& host, MessageEcho& echo) : host_(host), echo_(echo) {
+    Session(host::Host& host, MessageEcho& echo, std::FILE* stream) : host_(host), echo_(echo), stream_(stream) {
         step(PF_Cmd_GLOBAL_SETUP, [&] { return host_.globalSetup(); });
         step(PF_Cmd_PARAMS_SETUP, [&] { return host_.paramsSetup(); });
         step(PF_Cmd_SEQUENCE_SETUP, [&] { return host_.sequenceSetup(); });
@@ -80,7 +82,7 @@ public:
         echo_.flush();
         // The plug-in's manners towards its host: worth knowing, not a failed render.
         for (const auto& breach : host_.breaches().all()) {
-            fmt::print(stderr, "velmora: warning: the plug-in broke a host rule: {} in {}: {}\n",
+            fmt::print(stream_, "velmora: warning: the plug-in broke a host rule: {} in {}: {}\n",
                        host::breachName(breach.kind), commandName(breach.command), breach.detail);
         }
     }
@@ -98,6 +100,7 @@ private:
 
     host::Host& host_;
     MessageEcho& echo_;
+    std::FILE* stream_;
     bool finished_ = false;
 };
 
@@ -138,6 +141,7 @@ int runRender(const RenderOptions& options) {
                                      frames.count(), options.out));
     }
 
+    const PluginConsole console(options.verbose);
     const auto host = loadPlugin(pluginPath, options);
     host::Composition& composition = host->composition();
     coverFrames(composition.effectLayer(), frames);
@@ -145,16 +149,16 @@ int runRender(const RenderOptions& options) {
     for (const auto& mask : options.masks) composition.addMask(host::utf16FromUtf8(mask.name), mask.opacity);
     if (!options.masks.empty() && options.host == HostKind::premiere) {
         // Premiere Pro offers no project suites, so a plug-in there cannot read a layer's masks.
-        fmt::print(stderr, "velmora: warning: Premiere Pro shows the plug-in no masks; --mask has no effect\n");
+        fmt::print(console.err(), "velmora: warning: Premiere Pro shows the plug-in no masks; --mask has no effect\n");
     }
 
-    MessageEcho echo(*host);
-    Session session(*host, echo);
+    MessageEcho echo(*host, console.err());
+    Session session(*host, echo, console.err());
     applyParamSettings(composition.params(), options.mode, options.params);
     for (auto& [id, image] : layerImages) composition.setLayer(layerParamIndex(composition.params(), id), std::move(image));
 
     std::vector<std::string> written;
-    ProgressLine progress(frames.count(), stderr);
+    ProgressLine progress(frames.count(), console.err());
     for (int frame = frames.first; frame <= frames.last; ++frame) {
         const host::FrameResult result = host->renderFrame(static_cast<A_long>(frame) * composition.effectLayer().timeStep);
         if (echo.pending()) {
@@ -175,7 +179,7 @@ int runRender(const RenderOptions& options) {
     }
     progress.interrupt();
     session.finish();
-    for (const auto& path : written) fmt::print("wrote {}\n", path);
+    for (const auto& path : written) fmt::print(console.out(), "wrote {}\n", path);
     return exitSuccess;
 }
 

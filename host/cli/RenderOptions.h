@@ -49,6 +49,7 @@ struct RenderOptions {
     HostKind host = HostKind::afterEffects;
     std::string out = "velmora.png";
     std::optional<std::string> plugin;
+    bool verbose = false;  // show the plug-in's own log lines
 };
 
 // The effect layer's size when neither --size nor --input gives one.

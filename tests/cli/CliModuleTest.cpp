@@ -31,7 +31,9 @@ TEST_F(CliModule, RendersAGenerativeFrameFromTheDefaultPlugin) {
     // 128 x 96, with 16 transparent columns on each side.
     const auto result = runVelmora({"render", "--mode", "Generative", "--size", "128x96", "--out", "gen.png"}, dir.path());
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(contains(result.out, "wrote gen.png"));
+    // The plug-in's own log lines and LibTorch's warnings stay out of the program's output.
+    EXPECT_EQ(result.out, "wrote gen.png\n");
+    EXPECT_EQ(result.err, "");
     const cv::Mat png = cv::imread(dir.file("gen.png"), cv::IMREAD_UNCHANGED);
     ASSERT_EQ(png.type(), CV_8UC4);
     ASSERT_EQ(png.size(), cv::Size(128, 96));
@@ -56,6 +58,15 @@ TEST_F(CliModule, RendersAGenerativeFrameFromTheDefaultPlugin) {
     cv::Mat as8;
     png16.convertTo(as8, CV_8U, 255.0 / 65535.0);
     EXPECT_LE(cv::norm(as8, png, cv::NORM_INF), 1);
+}
+
+TEST_F(CliModule, VerboseShowsThePluginsLogOnStandardError) {
+    ScratchDir dir("verbose");
+    const auto result = runVelmora({"render", "--size", "64x64", "--verbose", "--out", "v.png"}, dir.path());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "wrote v.png\n");
+    EXPECT_TRUE(contains(result.err, "[console]")) << result.err;
+    EXPECT_TRUE(contains(result.err, "Global Setup")) << result.err;
 }
 
 TEST_F(CliModule, AMissingModelFileIsTheRenderFailureWithThePluginsMessage) {
