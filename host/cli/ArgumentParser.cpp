@@ -27,7 +27,8 @@ std::optional<int> parseNonNegative(const std::string& text) {
 std::pair<int, std::string> parseIdAssignment(const std::string& option, const std::string& text,
                                               const char* valueName) {
     const auto equals = text.find('=');
-    const auto id = equals == std::string::npos ? std::nullopt : parseInteger(text.substr(0, equals));
+    const auto id =
+        equals == std::string::npos ? std::nullopt : parseInteger(text.substr(0, equals));
     if (!id || equals + 1 >= text.size()) {
         throw usageError(fmt::format("{} takes ID={}, not \"{}\"", option, valueName, text));
     }
@@ -131,8 +132,9 @@ FrameSize parseFrameSize(const std::string& text) {
     const auto height = x == std::string::npos ? std::nullopt : parseInteger(text.substr(x + 1));
     if (!width || !height || *width < 1 || *height < 1 || *width > maxLayerSide ||
         *height > maxLayerSide) {
-        throw usageError(fmt::format(
-            "--size takes WIDTHxHEIGHT with each side from 1 to {}, not \"{}\"", maxLayerSide, text));
+        throw usageError(
+            fmt::format("--size takes WIDTHxHEIGHT with each side from 1 to {}, not \"{}\"",
+                        maxLayerSide, text));
     }
     return {static_cast<int>(*width), static_cast<int>(*height)};
 }
@@ -152,12 +154,13 @@ FrameSelection parseFrameRange(const std::string& text, FrameSelection::Unit uni
     }
     const bool valid = first && last && *first >= 0 && *last >= *first;
     if (!valid) {
-        throw usageError(frames ? fmt::format("--frames takes FRAME or FIRST-LAST (frame numbers from 0, "
-                                              "FIRST <= LAST), not \"{}\"",
-                                              text)
-                                : fmt::format("--time takes SECONDS or START-END (seconds from 0, "
-                                              "START <= END), not \"{}\"",
-                                              text));
+        throw usageError(
+            frames ? fmt::format("--frames takes FRAME or FIRST-LAST (frame numbers from 0, "
+                                 "FIRST <= LAST), not \"{}\"",
+                                 text)
+                   : fmt::format("--time takes SECONDS or START-END (seconds from 0, "
+                                 "START <= END), not \"{}\"",
+                                 text));
     }
     return {unit, *first, *last};
 }
@@ -169,8 +172,9 @@ MaskSetting parseMask(const std::string& text) {
         // A text after the last '@' that is no number belongs to the prompt itself.
         if (const auto opacity = parseNumber(text.substr(at + 1))) {
             if (*opacity < 0 || *opacity > 100) {
-                throw usageError(fmt::format("--mask opacity is a percentage from 0 to 100, not \"{}\"",
-                                             text.substr(at + 1)));
+                throw usageError(
+                    fmt::format("--mask opacity is a percentage from 0 to 100, not \"{}\"",
+                                text.substr(at + 1)));
             }
             mask = {text.substr(0, at), *opacity};
         }
@@ -183,9 +187,11 @@ Command parseArguments(const std::vector<std::string>& args) {
     for (const auto& arg : args) {
         if (arg == "--help" || arg == "-h") return HelpRequest{};
     }
-    if (args.empty()) throw usageError("missing command: velmora render [OPTIONS] (see velmora --help)");
+    if (args.empty())
+        throw usageError("missing command: velmora render [OPTIONS] (see velmora --help)");
     if (args[0] != "render") {
-        throw usageError(fmt::format("unknown command \"{}\": the command is render (see velmora --help)", args[0]));
+        throw usageError(fmt::format(
+            "unknown command \"{}\": the command is render (see velmora --help)", args[0]));
     }
     return parseRender(args, 1);
 }

@@ -17,8 +17,8 @@ using Command = std::variant<HelpRequest, RenderOptions>;
 Command parseArguments(const std::vector<std::string>& args);
 
 // Single pieces of the syntax, for the parser and its tests.
-FrameSize parseFrameSize(const std::string& text);          // "WxH"
+FrameSize parseFrameSize(const std::string& text);                                   // "WxH"
 FrameSelection parseFrameRange(const std::string& text, FrameSelection::Unit unit);  // "A" or "A-B"
-MaskSetting parseMask(const std::string& text);             // "TEXT[@OPACITY]"
+MaskSetting parseMask(const std::string& text);  // "TEXT[@OPACITY]"
 
 }  // namespace quarn::cli

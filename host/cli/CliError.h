@@ -12,7 +12,8 @@ inline constexpr int exitUsage = 2;    // the command line asked for something i
 // A failure of the command-line renderer, with the text the user reads and the exit code.
 class CliError : public std::runtime_error {
 public:
-    CliError(int exitCode, const std::string& text) : std::runtime_error(text), exitCode_(exitCode) {}
+    CliError(int exitCode, const std::string& text)
+        : std::runtime_error(text), exitCode_(exitCode) {}
     int exitCode() const { return exitCode_; }
 
 private:

@@ -27,7 +27,8 @@ FrameSpan framesOf(const FrameSelection& selection, A_u_long timeScale, A_long t
     if (selection.unit == FrameSelection::Unit::frames) {
         span = {static_cast<int>(selection.first), static_cast<int>(selection.last)};
     } else {
-        span = {frameAt(selection.first, timeScale, timeStep), frameAt(selection.last, timeScale, timeStep)};
+        span = {frameAt(selection.first, timeScale, timeStep),
+                frameAt(selection.last, timeScale, timeStep)};
     }
     if (span.last > std::numeric_limits<A_long>::max() / timeStep - 1) {
         throw usageError(fmt::format("frame {} is beyond the composition's clock", span.last));

@@ -32,30 +32,41 @@ cv::Mat readBgra(const std::string& path) {
         image.release();
     }
     if (image.empty()) {
-        throw usageError(fmt::format("cannot read image {}: not an image file this build can decode", path));
+        throw usageError(
+            fmt::format("cannot read image {}: not an image file this build can decode", path));
     }
     const int depth = image.depth();
     if (depth != CV_8U && depth != CV_16U && depth != CV_32F) {
-        throw usageError(fmt::format("cannot read image {}: its samples are neither 8-bit, 16-bit nor float", path));
+        throw usageError(fmt::format(
+            "cannot read image {}: its samples are neither 8-bit, 16-bit nor float", path));
     }
     cv::Mat bgra;
     switch (image.channels()) {
-        case 1: cv::cvtColor(image, bgra, cv::COLOR_GRAY2BGRA); break;
-        case 3: cv::cvtColor(image, bgra, cv::COLOR_BGR2BGRA); break;
-        case 4: bgra = image; break;
+        case 1:
+            cv::cvtColor(image, bgra, cv::COLOR_GRAY2BGRA);
+            break;
+        case 3:
+            cv::cvtColor(image, bgra, cv::COLOR_BGR2BGRA);
+            break;
+        case 4:
+            bgra = image;
+            break;
         default:
             throw usageError(fmt::format(
-                "cannot read image {}: {} channels (grey, colour or colour with alpha expected)", path,
-                image.channels()));
+                "cannot read image {}: {} channels (grey, colour or colour with alpha expected)",
+                path, image.channels()));
     }
     return bgra;
 }
 
 double whiteOf(int cvDepth) {
     switch (cvDepth) {
-        case CV_8U: return 255.0;
-        case CV_16U: return 65535.0;
-        default: return 1.0;
+        case CV_8U:
+            return 255.0;
+        case CV_16U:
+            return 65535.0;
+        default:
+            return 1.0;
     }
 }
 
@@ -94,7 +105,9 @@ void writePng(const std::string& path, const cv::Mat& image) {
     const auto folder = std::filesystem::path(path).parent_path();
     std::error_code error;
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
-    if (error) throw renderError(fmt::format("cannot create the folder {}: {}", folder.string(), error.message()));
+    if (error)
+        throw renderError(
+            fmt::format("cannot create the folder {}: {}", folder.string(), error.message()));
     bool written = false;
     try {
         written = cv::imwrite(path, image);

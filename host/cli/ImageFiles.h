@@ -1,7 +1,6 @@
 #pragma once
-#include <string>
-
 #include <opencv2/core/mat.hpp>
+#include <string>
 
 #include "host/Image.h"
 

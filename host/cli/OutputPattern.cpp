@@ -23,7 +23,8 @@ std::string framePath(const std::string& pattern, int frame) {
     auto first = last;
     while (first > 0 && pattern[first - 1] == '#') --first;
     const auto width = last - first + 1;
-    return pattern.substr(0, first) + fmt::format("{:0{}d}", frame, width) + pattern.substr(last + 1);
+    return pattern.substr(0, first) + fmt::format("{:0{}d}", frame, width) +
+           pattern.substr(last + 1);
 }
 
 }  // namespace quarn::cli

@@ -15,24 +15,34 @@ bool isPercent(const PF_ParamDef& def) {
 }
 
 [[noreturn]] void refuse(const PF_ParamDef& def, std::string_view text) {
-    throw usageError(fmt::format("parameter {} (\"{}\", {}) takes {}, not \"{}\"", def.uu.id, def.name,
-                                 paramKindName(def), describeAcceptedValues(def), text));
+    throw usageError(fmt::format("parameter {} (\"{}\", {}) takes {}, not \"{}\"", def.uu.id,
+                                 def.name, paramKindName(def), describeAcceptedValues(def), text));
 }
 
 }  // namespace
 
 std::string paramKindName(const PF_ParamDef& def) {
     switch (def.param_type) {
-        case PF_Param_LAYER: return "layer";
-        case PF_Param_SLIDER: return "slider";
-        case PF_Param_ANGLE: return "angle";
-        case PF_Param_CHECKBOX: return "checkbox";
-        case PF_Param_POPUP: return "popup";
-        case PF_Param_FLOAT_SLIDER: return isPercent(def) ? "percent slider" : "float slider";
-        case PF_Param_GROUP_START: return "group start";
-        case PF_Param_GROUP_END: return "group end";
-        case PF_Param_BUTTON: return "button";
-        default: return fmt::format("kind {}", def.param_type);
+        case PF_Param_LAYER:
+            return "layer";
+        case PF_Param_SLIDER:
+            return "slider";
+        case PF_Param_ANGLE:
+            return "angle";
+        case PF_Param_CHECKBOX:
+            return "checkbox";
+        case PF_Param_POPUP:
+            return "popup";
+        case PF_Param_FLOAT_SLIDER:
+            return isPercent(def) ? "percent slider" : "float slider";
+        case PF_Param_GROUP_START:
+            return "group start";
+        case PF_Param_GROUP_END:
+            return "group end";
+        case PF_Param_BUTTON:
+            return "button";
+        default:
+            return fmt::format("kind {}", def.param_type);
     }
 }
 
@@ -41,10 +51,12 @@ std::string describeAcceptedValues(const PF_ParamDef& def) {
         case PF_Param_SLIDER:
             return fmt::format("an integer from {} to {}", def.u.sd.valid_min, def.u.sd.valid_max);
         case PF_Param_FLOAT_SLIDER:
-            return fmt::format("a number from {} to {}{}", def.u.fs_d.valid_min, def.u.fs_d.valid_max,
-                               isPercent(def) ? " (percent)" : "");
-        case PF_Param_ANGLE: return "an angle in degrees";
-        case PF_Param_CHECKBOX: return "0 or 1";
+            return fmt::format("a number from {} to {}{}", def.u.fs_d.valid_min,
+                               def.u.fs_d.valid_max, isPercent(def) ? " (percent)" : "");
+        case PF_Param_ANGLE:
+            return "an angle in degrees";
+        case PF_Param_CHECKBOX:
+            return "0 or 1";
         case PF_Param_POPUP: {
             const auto choices = splitChoices(def.u.pd.u.namesptr);
             const A_long count = def.u.pd.num_choices;
@@ -58,8 +70,10 @@ std::string describeAcceptedValues(const PF_ParamDef& def) {
             }
             return text;
         }
-        case PF_Param_LAYER: return "an image file, given with --layer ID=FILE";
-        default: return "no value";
+        case PF_Param_LAYER:
+            return "an image file, given with --layer ID=FILE";
+        default:
+            return "no value";
     }
 }
 
@@ -67,7 +81,8 @@ void assignParamValue(PF_ParamDef& def, std::string_view text) {
     switch (def.param_type) {
         case PF_Param_SLIDER: {
             const auto value = parseInteger(text);
-            if (!value || *value < def.u.sd.valid_min || *value > def.u.sd.valid_max) refuse(def, text);
+            if (!value || *value < def.u.sd.valid_min || *value > def.u.sd.valid_max)
+                refuse(def, text);
             def.u.sd.value = *value;
             return;
         }
@@ -75,7 +90,8 @@ void assignParamValue(PF_ParamDef& def, std::string_view text) {
             std::string_view number = text;
             if (isPercent(def) && !number.empty() && number.back() == '%') number.remove_suffix(1);
             const auto value = parseNumber(number);
-            if (!value || *value < def.u.fs_d.valid_min || *value > def.u.fs_d.valid_max) refuse(def, text);
+            if (!value || *value < def.u.fs_d.valid_min || *value > def.u.fs_d.valid_max)
+                refuse(def, text);
             def.u.fs_d.value = *value;
             return;
         }
@@ -98,7 +114,8 @@ void assignParamValue(PF_ParamDef& def, std::string_view text) {
             def.u.pd.value = *choice;
             return;
         }
-        default: refuse(def, text);
+        default:
+            refuse(def, text);
     }
 }
 

@@ -20,12 +20,23 @@ PF_ParamIndex indexOfId(const host::ParamStore& params, int id, const char* opti
 // Hands the checked value to the host the way a user's edit reaches it.
 void store(host::ParamStore& params, PF_ParamIndex index, const PF_ParamDef& def) {
     switch (def.param_type) {
-        case PF_Param_SLIDER: params.setSlider(index, def.u.sd.value); break;
-        case PF_Param_FLOAT_SLIDER: params.setFloat(index, def.u.fs_d.value); break;
-        case PF_Param_CHECKBOX: params.setCheckbox(index, def.u.bd.value != 0); break;
-        case PF_Param_POPUP: params.setPopup(index, def.u.pd.value); break;
-        case PF_Param_ANGLE: params.setAngle(index, fixedToDegrees(def.u.ad.value)); break;
-        default: break;  // assignParamValue takes values for the kinds above only
+        case PF_Param_SLIDER:
+            params.setSlider(index, def.u.sd.value);
+            break;
+        case PF_Param_FLOAT_SLIDER:
+            params.setFloat(index, def.u.fs_d.value);
+            break;
+        case PF_Param_CHECKBOX:
+            params.setCheckbox(index, def.u.bd.value != 0);
+            break;
+        case PF_Param_POPUP:
+            params.setPopup(index, def.u.pd.value);
+            break;
+        case PF_Param_ANGLE:
+            params.setAngle(index, fixedToDegrees(def.u.ad.value));
+            break;
+        default:
+            break;  // assignParamValue takes values for the kinds above only
     }
 }
 
@@ -45,18 +56,22 @@ void applyParamSettings(host::ParamStore& params, const std::optional<std::strin
                         const std::vector<ParamSetting>& settings) {
     if (mode) {
         const auto index = params.findById(modeParamId);
-        if (!index) throw usageError(fmt::format("--mode: the plug-in has no \"Mode\" parameter (id {})", modeParamId));
+        if (!index)
+            throw usageError(
+                fmt::format("--mode: the plug-in has no \"Mode\" parameter (id {})", modeParamId));
         apply(params, *index, *mode);
     }
-    for (const auto& setting : settings) apply(params, indexOfId(params, setting.id, "--param"), setting.value);
+    for (const auto& setting : settings)
+        apply(params, indexOfId(params, setting.id, "--param"), setting.value);
 }
 
 PF_ParamIndex layerParamIndex(const host::ParamStore& params, int id) {
     const PF_ParamIndex index = indexOfId(params, id, "--layer");
     const PF_ParamDef& def = params.def(index);
     if (def.param_type != PF_Param_LAYER) {
-        throw usageError(fmt::format("--layer: parameter {} (\"{}\", {}) is no layer; it takes {} with --param", id,
-                                     def.name, paramKindName(def), describeAcceptedValues(def)));
+        throw usageError(
+            fmt::format("--layer: parameter {} (\"{}\", {}) is no layer; it takes {} with --param",
+                        id, def.name, paramKindName(def), describeAcceptedValues(def)));
     }
     return index;
 }

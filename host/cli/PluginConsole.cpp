@@ -8,7 +8,8 @@ namespace quarn::cli {
 PluginConsole::PluginConsole(bool showPluginOutput) {
     std::fflush(stdout);
     std::fflush(stderr);
-    const int sink = showPluginOutput ? ::dup(STDERR_FILENO) : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const int sink =
+        showPluginOutput ? ::dup(STDERR_FILENO) : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     savedOut_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
     savedErr_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     std::FILE* out = savedOut_ >= 0 ? ::fdopen(savedOut_, "w") : nullptr;

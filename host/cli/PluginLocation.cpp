@@ -28,10 +28,11 @@ std::string locatePlugin(const std::string& requested) {
     std::error_code error;
     if (std::filesystem::is_regular_file(path, error)) return path.string();
     if (given) throw renderError(fmt::format("no plug-in module at {}", path.string()));
-    throw renderError(fmt::format(
-        "no plug-in module at {}: build it with `cmake --build <build folder> --target velmora_module "
-        "velmora_models`, or name one with --plugin PATH",
-        path.string()));
+    throw renderError(
+        fmt::format("no plug-in module at {}: build it with `cmake --build <build folder> --target "
+                    "velmora_module "
+                    "velmora_models`, or name one with --plugin PATH",
+                    path.string()));
 }
 
 }  // namespace quarn::cli

@@ -14,7 +14,8 @@ void ProgressLine::frameDone(int frame, const std::string& path) {
     ++done_;
     if (total_ <= 1) return;
     const int percent = done_ * 100 / total_;
-    const std::string text = fmt::format("frame {} ({} of {}, {}%) written to {}", frame, done_, total_, percent, path);
+    const std::string text =
+        fmt::format("frame {} ({} of {}, {}%) written to {}", frame, done_, total_, percent, path);
     if (inPlace_) {
         // \033[K clears what a longer earlier line left behind.
         fmt::print(stream_, "\r{}\033[K", text);

@@ -26,9 +26,12 @@ namespace {
 
 PF_PixelFormat pixelFormatOf(int depth) {
     switch (depth) {
-        case 16: return PF_PixelFormat_ARGB64;
-        case 32: return PF_PixelFormat_ARGB128;
-        default: return PF_PixelFormat_ARGB32;
+        case 16:
+            return PF_PixelFormat_ARGB64;
+        case 32:
+            return PF_PixelFormat_ARGB128;
+        default:
+            return PF_PixelFormat_ARGB32;
     }
 }
 
@@ -44,7 +47,8 @@ public:
     void flush() {
         const auto& messages = host_.messages();
         for (; shown_ < messages.size(); ++shown_) {
-            if (messages[shown_].displayed) fmt::print(stream_, "{}: {}\n", build::pluginName, messages[shown_].text);
+            if (messages[shown_].displayed)
+                fmt::print(stream_, "{}: {}\n", build::pluginName, messages[shown_].text);
         }
         std::fflush(stream_);
     }
@@ -59,7 +63,8 @@ private:
 // early, by the destructor, so that the plug-in always sees the end of what it began.
 class Session {
 public:
-    Session(host::Host& host, MessageEcho& echo, std::FILE* stream) : host_(host), echo_(echo), stream_(stream) {
+    Session(host::Host& host, MessageEcho& echo, std::FILE* stream)
+        : host_(host), echo_(echo), stream_(stream) {
         step(PF_Cmd_GLOBAL_SETUP, [&] { return host_.globalSetup(); });
         step(PF_Cmd_PARAMS_SETUP, [&] { return host_.paramsSetup(); });
         step(PF_Cmd_SEQUENCE_SETUP, [&] { return host_.sequenceSetup(); });
@@ -94,7 +99,8 @@ private:
         echo_.flush();
         if (err != PF_Err_NONE) {
             finish();
-            throw renderError(fmt::format("{} failed with {}", commandName(cmd), describeCode(err)));
+            throw renderError(
+                fmt::format("{} failed with {}", commandName(cmd), describeCode(err)));
         }
     }
 
@@ -106,7 +112,8 @@ private:
 
 std::unique_ptr<host::Host> loadPlugin(const std::string& path, const RenderOptions& options) {
     host::HostOptions hostOptions;
-    hostOptions.app = options.host == HostKind::premiere ? host::HostApp::premiere : host::HostApp::afterEffects;
+    hostOptions.app =
+        options.host == HostKind::premiere ? host::HostApp::premiere : host::HostApp::afterEffects;
     hostOptions.pixelFormat = pixelFormatOf(options.depth);
     try {
         return host::Host::load(path, hostOptions);
@@ -129,16 +136,19 @@ int runRender(const RenderOptions& options) {
     // Everything the command line names is checked before the plug-in is loaded.
     const std::string pluginPath = locatePlugin(options.plugin.value_or(""));
     const FrameSize size = options.size.value_or(defaultFrameSize);
-    host::Image input = options.input ? readImageFile(*options.input) : host::Image(size.width, size.height);
+    host::Image input =
+        options.input ? readImageFile(*options.input) : host::Image(size.width, size.height);
     std::vector<std::pair<int, host::Image>> layerImages;
-    for (const auto& layer : options.layers) layerImages.emplace_back(layer.id, readImageFile(layer.file));
+    for (const auto& layer : options.layers)
+        layerImages.emplace_back(layer.id, readImageFile(layer.file));
 
     // The host's composition starts with this clock.
     const host::EffectLayer clock;
     const FrameSpan frames = framesOf(options.frames, clock.timeScale, clock.timeStep);
     if (frames.count() > 1 && !hasFrameNumber(options.out)) {
-        throw usageError(fmt::format("{} frames need a numbered --out pattern such as out/frame-####.png, not \"{}\"",
-                                     frames.count(), options.out));
+        throw usageError(fmt::format(
+            "{} frames need a numbered --out pattern such as out/frame-####.png, not \"{}\"",
+            frames.count(), options.out));
     }
 
     const PluginConsole console(options.verbose);
@@ -146,40 +156,56 @@ int runRender(const RenderOptions& options) {
     host::Composition& composition = host->composition();
     coverFrames(composition.effectLayer(), frames);
     composition.setLayer(0, std::move(input));
-    for (const auto& mask : options.masks) composition.addMask(host::utf16FromUtf8(mask.name), mask.opacity);
+    for (const auto& mask : options.masks)
+        composition.addMask(host::utf16FromUtf8(mask.name), mask.opacity);
     if (!options.masks.empty() && options.host == HostKind::premiere) {
         // Premiere Pro offers no project suites, so a plug-in there cannot read a layer's masks.
-        fmt::print(console.err(), "velmora: warning: Premiere Pro shows the plug-in no masks; --mask has no effect\n");
+        fmt::print(
+            console.err(),
+            "velmora: warning: Premiere Pro shows the plug-in no masks; --mask has no effect\n");
     }
 
     MessageEcho echo(*host, console.err());
     Session session(*host, echo, console.err());
     applyParamSettings(composition.params(), options.mode, options.params);
-    for (auto& [id, image] : layerImages) composition.setLayer(layerParamIndex(composition.params(), id), std::move(image));
+    for (auto& [id, image] : layerImages)
+        composition.setLayer(layerParamIndex(composition.params(), id), std::move(image));
 
     std::vector<std::string> written;
+    // The files written are named also when a later frame fails.
+    const auto listWritten = [&] {
+        for (const auto& path : written) fmt::print(console.out(), "wrote {}\n", path);
+    };
     ProgressLine progress(frames.count(), console.err());
-    for (int frame = frames.first; frame <= frames.last; ++frame) {
-        const host::FrameResult result = host->renderFrame(static_cast<A_long>(frame) * composition.effectLayer().timeStep);
-        if (echo.pending()) {
-            progress.interrupt();
-            echo.flush();
+    try {
+        for (int frame = frames.first; frame <= frames.last; ++frame) {
+            const A_long time = static_cast<A_long>(frame) * composition.effectLayer().timeStep;
+            const host::FrameResult result = host->renderFrame(time);
+            if (echo.pending()) {
+                progress.interrupt();
+                echo.flush();
+            }
+            if (result.err != PF_Err_NONE) {
+                throw renderError(fmt::format("frame {}: {} failed with {}", frame,
+                                              commandName(result.failedCommand),
+                                              describeCode(result.err)));
+            }
+            if (!result.output || result.output->empty()) {
+                throw renderError(fmt::format("frame {}: the plug-in rendered no output", frame));
+            }
+            const std::string path = framePath(options.out, frame);
+            writePng(path, pngImage(*result.output, options.depth));
+            written.push_back(path);
+            progress.frameDone(frame, path);
         }
-        if (result.err != PF_Err_NONE) {
-            throw renderError(fmt::format("frame {}: {} failed with {}", frame, commandName(result.failedCommand),
-                                          describeCode(result.err)));
-        }
-        if (!result.output || result.output->empty()) {
-            throw renderError(fmt::format("frame {}: the plug-in rendered no output", frame));
-        }
-        const std::string path = framePath(options.out, frame);
-        writePng(path, pngImage(*result.output, options.depth));
-        written.push_back(path);
-        progress.frameDone(frame, path);
+    } catch (...) {
+        progress.interrupt();
+        listWritten();
+        throw;
     }
     progress.interrupt();
     session.finish();
-    for (const auto& path : written) fmt::print(console.out(), "wrote {}\n", path);
+    listWritten();
     return exitSuccess;
 }
 

@@ -18,7 +18,7 @@ struct LayerSetting {
 };
 
 struct MaskSetting {
-    std::string name;  // UTF-8
+    std::string name;        // UTF-8
     double opacity = 100.0;  // percent
 };
 
@@ -38,7 +38,7 @@ struct FrameSelection {
 
 // Everything `velmora render` was asked to do, as typed; nothing here has met the plug-in yet.
 struct RenderOptions {
-    std::optional<std::string> mode;  // a name or a 1-based number of the "Mode" popup
+    std::optional<std::string> mode;   // a name or a 1-based number of the "Mode" popup
     std::vector<ParamSetting> params;  // in command-line order
     std::optional<FrameSize> size;
     std::optional<std::string> input;

@@ -13,10 +13,13 @@ RenderOptions parseRender(std::vector<std::string> args) {
 }
 
 TEST(ArgumentParser, ReadsEveryOptionOfRender) {
-    const auto o = parseRender({"--mode", "Text-to-Image", "--param", "1032=7", "--param=25=50%",
-                                "--size", "640x360", "--depth=16", "--layer", "1042=a.png", "--mask",
-                                "a bubble pattern@40", "--mask", "me@home", "--frames", "3-5", "--host",
-                                "premiere", "--out", "out/f-###.png", "--plugin", "/x/V.quarnplugin"});
+    const auto o =
+        parseRender({"--mode",         "Text-to-Image",   "--param",  "1032=7",
+                     "--param=25=50%", "--size",          "640x360",  "--depth=16",
+                     "--layer",        "1042=a.png",      "--mask",   "a bubble pattern@40",
+                     "--mask",         "me@home",         "--frames", "3-5",
+                     "--host",         "premiere",        "--out",    "out/f-###.png",
+                     "--plugin",       "/x/V.quarnplugin"});
     EXPECT_EQ(o.mode, "Text-to-Image");
     ASSERT_EQ(o.params.size(), 2u);
     EXPECT_EQ(o.params[0].id, 1032);
@@ -64,7 +67,8 @@ TEST(ArgumentParser, TimeRangesAreSeconds) {
 
 TEST(ArgumentParser, HelpWinsAnywhere) {
     EXPECT_TRUE(std::holds_alternative<HelpRequest>(parseArguments({"--help"})));
-    EXPECT_TRUE(std::holds_alternative<HelpRequest>(parseArguments({"render", "--size", "1x1", "-h"})));
+    EXPECT_TRUE(
+        std::holds_alternative<HelpRequest>(parseArguments({"render", "--size", "1x1", "-h"})));
 }
 
 TEST(ArgumentParser, RefusesWrongCommandLinesWithTheReason) {

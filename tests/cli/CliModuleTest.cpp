@@ -16,7 +16,9 @@ std::string modulePath() { return VELMORA_CLI_MODULE; }
 std::string modulePath() { return {}; }
 #endif
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 class CliModule : public ::testing::Test {
 protected:
@@ -29,7 +31,8 @@ TEST_F(CliModule, RendersAGenerativeFrameFromTheDefaultPlugin) {
     ScratchDir dir("generative");
     // Inside (the default scaling) letterboxes the square picture: 96 x 96 in the middle of
     // 128 x 96, with 16 transparent columns on each side.
-    const auto result = runVelmora({"render", "--mode", "Generative", "--size", "128x96", "--out", "gen.png"}, dir.path());
+    const auto result = runVelmora(
+        {"render", "--mode", "Generative", "--size", "128x96", "--out", "gen.png"}, dir.path());
     ASSERT_EQ(result.exitCode, 0) << result.err;
     // The plug-in's own log lines and LibTorch's warnings stay out of the program's output.
     EXPECT_EQ(result.out, "wrote gen.png\n");
@@ -50,8 +53,8 @@ TEST_F(CliModule, RendersAGenerativeFrameFromTheDefaultPlugin) {
     EXPECT_GT(spread[0] + spread[1] + spread[2], 10) << "a generated picture, not a flat colour";
 
     // The same frame at 16 bits: a 16-bit PNG of the same picture.
-    const auto deep =
-        runVelmora({"render", "--size", "128x96", "--depth", "16", "--out", "gen16.png"}, dir.path());
+    const auto deep = runVelmora(
+        {"render", "--size", "128x96", "--depth", "16", "--out", "gen16.png"}, dir.path());
     ASSERT_EQ(deep.exitCode, 0) << deep.err;
     const cv::Mat png16 = cv::imread(dir.file("gen16.png"), cv::IMREAD_UNCHANGED);
     ASSERT_EQ(png16.type(), CV_16UC4);
@@ -62,7 +65,8 @@ TEST_F(CliModule, RendersAGenerativeFrameFromTheDefaultPlugin) {
 
 TEST_F(CliModule, VerboseShowsThePluginsLogOnStandardError) {
     ScratchDir dir("verbose");
-    const auto result = runVelmora({"render", "--size", "64x64", "--verbose", "--out", "v.png"}, dir.path());
+    const auto result =
+        runVelmora({"render", "--size", "64x64", "--verbose", "--out", "v.png"}, dir.path());
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "wrote v.png\n");
     EXPECT_TRUE(contains(result.err, "[console]")) << result.err;
@@ -74,24 +78,30 @@ TEST_F(CliModule, AMissingModelFileIsTheRenderFailureWithThePluginsMessage) {
     // The module alone in a folder: the model files it looks for beside itself are not there.
     const auto lonely = dir.path() / "Velmora.quarnplugin";
     std::filesystem::copy_file(modulePath(), lonely);
-    const auto result = runVelmora({"render", "--plugin", lonely.string(), "--size", "96x96"}, dir.path());
+    const auto result =
+        runVelmora({"render", "--plugin", lonely.string(), "--size", "96x96"}, dir.path());
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(contains(result.err, "Velmora: Model file was not found.")) << result.err;
-    EXPECT_TRUE(contains(result.err, "velmora: error: frame 0: Smart Render failed with code 516")) << result.err;
+    EXPECT_TRUE(contains(result.err, "velmora: error: frame 0: Smart Render failed with code 516"))
+        << result.err;
     EXPECT_FALSE(std::filesystem::exists(dir.file("velmora.png")));
 }
 
 TEST_F(CliModule, UnknownIdsAndRangesComeFromTheModulesDeclarations) {
     ScratchDir dir("declarations");
-    const auto unknown = runVelmora({"render", "--param", "1037=1"}, dir.path());  // an id Velmora never uses
+    const auto unknown =
+        runVelmora({"render", "--param", "1037=1"}, dir.path());  // an id Velmora never uses
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_TRUE(contains(unknown.err, "the plug-in has no parameter with id 1037")) << unknown.err;
     const auto range = runVelmora({"render", "--param", "24=1001"}, dir.path());
     EXPECT_EQ(range.exitCode, 2);
-    EXPECT_TRUE(contains(range.err, "parameter 24 (\"Class\", slider) takes an integer from 1 to 1000")) << range.err;
+    EXPECT_TRUE(
+        contains(range.err, "parameter 24 (\"Class\", slider) takes an integer from 1 to 1000"))
+        << range.err;
     const auto popup = runVelmora({"render", "--param", "1024=Ultra"}, dir.path());
     EXPECT_EQ(popup.exitCode, 2);
-    EXPECT_TRUE(contains(popup.err, "(\"Resolution\", popup) takes a choice from 1 to 3 (1 Low, 2 Medium, 3 High)"))
+    EXPECT_TRUE(contains(
+        popup.err, "(\"Resolution\", popup) takes a choice from 1 to 3 (1 Low, 2 Medium, 3 High)"))
         << popup.err;
 }
 

@@ -12,7 +12,9 @@
 namespace quarn::cli::testing {
 namespace {
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 std::vector<std::string> withProbe(std::vector<std::string> args) {
     args.insert(args.begin(), {"render", "--plugin", probePlugin()});
@@ -24,8 +26,9 @@ cv::Mat gradient() {
     cv::Mat image(3, 5, CV_8UC4);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x)
-            image.at<cv::Vec4b>(y, x) = cv::Vec4b(static_cast<uchar>(10 * x), static_cast<uchar>(20 * y + 1),
-                                                  static_cast<uchar>(250 - x * y), static_cast<uchar>(51 * x));
+            image.at<cv::Vec4b>(y, x) =
+                cv::Vec4b(static_cast<uchar>(10 * x), static_cast<uchar>(20 * y + 1),
+                          static_cast<uchar>(250 - x * y), static_cast<uchar>(51 * x));
     return image;
 }
 
@@ -43,68 +46,84 @@ TEST(CliArguments, BadCommandLinesExitWithTheReason) {
         {withProbe({"--param", "9999=1"}), 2, "the plug-in has no parameter with id 9999"},
         {withProbe({"--param", "1032=0"}), 2,
          "parameter 1032 (\"Noise Seed\", slider) takes an integer from 1 to 10000, not \"0\""},
-        {withProbe({"--param", "25=101"}), 2, "(\"Influence\", percent slider) takes a number from 0 to 100 (percent)"},
+        {withProbe({"--param", "25=101"}), 2,
+         "(\"Influence\", percent slider) takes a number from 0 to 100 (percent)"},
         {withProbe({"--param", "1036=5"}), 2,
-         "takes a choice from 1 to 4 (1 Generative, 2 Neural Transition, 3 Frame Interpolation, 4 Text-to-Image)"},
-        {withProbe({"--mode", "Painting"}), 2, "parameter 1036 (\"Mode\", popup) takes a choice from 1 to 4"},
+         "takes a choice from 1 to 4 (1 Generative, 2 Neural Transition, 3 Frame Interpolation, 4 "
+         "Text-to-Image)"},
+        {withProbe({"--mode", "Painting"}), 2,
+         "parameter 1036 (\"Mode\", popup) takes a choice from 1 to 4"},
         {withProbe({"--param", "1031=yes"}), 2, "(\"Normalize\", checkbox) takes 0 or 1"},
-        {withProbe({"--param", "1028=1e9"}), 2, "(\"Noise Offset\", angle) takes an angle in degrees"},
+        {withProbe({"--param", "1028=1e9"}), 2,
+         "(\"Noise Offset\", angle) takes an angle in degrees"},
         {withProbe({"--param", "1042=a.png"}), 2, "--layer ID=FILE"},
         {withProbe({"--param", "21=1"}), 2, "(\"Display\", group start) takes no value"},
-        {withProbe({"--layer", "1032=notes.png"}), 2, "cannot read image notes.png: not an image file"},
+        {withProbe({"--layer", "1032=notes.png"}), 2,
+         "cannot read image notes.png: not an image file"},
         {withProbe({"--layer", "9=absent.png"}), 2, "cannot read image absent.png: no such file"},
         {withProbe({"--input", "absent.png"}), 2, "cannot read image absent.png: no such file"},
         {withProbe({"--frames", "0-2"}), 2, "3 frames need a numbered --out pattern"},
-        {{"render", "--plugin", "absent.quarnplugin"}, 1, "no plug-in module at absent.quarnplugin"},
+        {{"render", "--plugin", "absent.quarnplugin"},
+         1,
+         "no plug-in module at absent.quarnplugin"},
         {{"render", "--plugin", "module.quarnplugin"}, 1, "cannot load the plug-in"},
     };
     for (const auto& c : cases) {
         const auto result = runVelmora(c.args, dir.path());
-        EXPECT_EQ(result.exitCode, c.exitCode) << ::testing::PrintToString(c.args) << "\n" << result.err;
+        EXPECT_EQ(result.exitCode, c.exitCode) << ::testing::PrintToString(c.args) << "\n"
+                                               << result.err;
         EXPECT_TRUE(contains(result.err, "velmora: error: ")) << result.err;
-        EXPECT_TRUE(contains(result.err, c.reason)) << ::testing::PrintToString(c.args) << " gave:\n" << result.err;
-        EXPECT_FALSE(std::filesystem::exists(dir.file("velmora.png"))) << ::testing::PrintToString(c.args);
+        EXPECT_TRUE(contains(result.err, c.reason))
+            << ::testing::PrintToString(c.args) << " gave:\n"
+            << result.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("velmora.png")))
+            << ::testing::PrintToString(c.args);
     }
     // Ids must be ids of the plug-in's layer parameters, which only the plug-in knows.
     ASSERT_TRUE(cv::imwrite(dir.file("small.png"), gradient()));
     const auto notLayer = runVelmora(withProbe({"--layer", "1032=small.png"}), dir.path());
     EXPECT_EQ(notLayer.exitCode, 2);
-    EXPECT_TRUE(contains(notLayer.err, "parameter 1032 (\"Noise Seed\", slider) is no layer")) << notLayer.err;
+    EXPECT_TRUE(contains(notLayer.err, "parameter 1032 (\"Noise Seed\", slider) is no layer"))
+        << notLayer.err;
 }
 
 TEST(CliArguments, HelpDocumentsEveryOption) {
     ScratchDir dir("help");
     const auto result = runVelmora({"--help"}, dir.path());
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* option : {"render", "--mode", "--param", "--size", "--input", "--depth", "--layer", "--mask",
-                               "--frames", "--time", "--host", "--out", "--plugin", "--help"}) {
+    for (const char* option :
+         {"render", "--mode", "--param", "--size", "--input", "--depth", "--layer", "--mask",
+          "--frames", "--time", "--host", "--out", "--plugin", "--help"}) {
         EXPECT_TRUE(contains(result.out, option)) << option;
     }
 }
 
 TEST(CliValues, ReachThePluginInTheHostsUnits) {
     ScratchDir dir("values");
-    const auto result = runVelmora(withProbe({"--mode", "text-to-image", "--param", "1032=7", "--param", "25=12.5%",
-                                              "--param", "1027=-4.25", "--param", "1028=-720", "--param", "1031=0",
-                                              "--size", "80x60", "--mask", "a bubble pattern", "--mask", "sky@50"}),
-                                   dir.path());
+    const auto result =
+        runVelmora(withProbe({"--mode", "text-to-image", "--param", "1032=7", "--param", "25=12.5%",
+                              "--param", "1027=-4.25", "--param", "1028=-720", "--param", "1031=0",
+                              "--size", "80x60", "--mask", "a bubble pattern", "--mask", "sky@50"}),
+                   dir.path());
     ASSERT_EQ(result.exitCode, 0) << result.err;
     // Popups 1-based, percent as shown, angles as 16.16 fixed point (-720 * 65536).
-    EXPECT_TRUE(contains(result.err, "Velmora: probe: mode 4 seed 7 influence 12.5000 content -4.2500 angle "
-                                     "-47185920 normalize 0 layer 0x0 masks 2 size 80x60 time 0"))
+    EXPECT_TRUE(contains(result.err,
+                         "Velmora: probe: mode 4 seed 7 influence 12.5000 content -4.2500 angle "
+                         "-47185920 normalize 0 layer 0x0 masks 2 size 80x60 time 0"))
         << result.err;
     EXPECT_TRUE(contains(result.out, "wrote velmora.png"));
 
     const auto byNumber = runVelmora(withProbe({"--mode", "2", "--param", "1036=3"}), dir.path());
-    EXPECT_TRUE(contains(byNumber.err, "probe: mode 3 ")) << byNumber.err;  // --param comes after --mode
+    EXPECT_TRUE(contains(byNumber.err, "probe: mode 3 "))
+        << byNumber.err;  // --param comes after --mode
 }
 
 TEST(CliOutput, EightBitPngsAreTheRenderedWorldWithItsAlpha) {
     ScratchDir dir("png8");
     ASSERT_TRUE(cv::imwrite(dir.file("in.png"), gradient()));
     for (const char* host : {"aftereffects", "premiere"}) {
-        const auto result =
-            runVelmora(withProbe({"--input", "in.png", "--host", host, "--out", "out/copy.png"}), dir.path());
+        const auto result = runVelmora(
+            withProbe({"--input", "in.png", "--host", host, "--out", "out/copy.png"}), dir.path());
         ASSERT_EQ(result.exitCode, 0) << result.err;
         const cv::Mat png = cv::imread(dir.file("out/copy.png"), cv::IMREAD_UNCHANGED);
         ASSERT_EQ(png.type(), CV_8UC4) << host;
@@ -118,31 +137,37 @@ TEST(CliOutput, DeepRendersAreSixteenBitPngs) {
     cv::Mat expected;
     gradient().convertTo(expected, CV_16U, 65535.0 / 255.0);
     for (const char* depth : {"16", "32"}) {
-        const auto result = runVelmora(withProbe({"--input", "in.png", "--depth", depth, "--out", "deep.png"}), dir.path());
+        const auto result = runVelmora(
+            withProbe({"--input", "in.png", "--depth", depth, "--out", "deep.png"}), dir.path());
         ASSERT_EQ(result.exitCode, 0) << result.err;
         const cv::Mat png = cv::imread(dir.file("deep.png"), cv::IMREAD_UNCHANGED);
         ASSERT_EQ(png.type(), CV_16UC4) << depth;
         ASSERT_EQ(png.size(), cv::Size(5, 3));
         // A 16-bit world holds 0..32768, so an 8-bit value passes through one rounding step.
-        EXPECT_LE(cv::norm(png, expected, cv::NORM_INF), depth == std::string("16") ? 2 : 0) << depth;
+        EXPECT_LE(cv::norm(png, expected, cv::NORM_INF), depth == std::string("16") ? 2 : 0)
+            << depth;
     }
 }
 
 TEST(CliFrames, RangesRenderEveryFrameIntoTheNumberedPattern) {
     ScratchDir dir("frames");
-    const auto frames = runVelmora(withProbe({"--size", "8x8", "--frames", "2-4", "--out", "seq/f-###.png"}), dir.path());
+    const auto frames = runVelmora(
+        withProbe({"--size", "8x8", "--frames", "2-4", "--out", "seq/f-###.png"}), dir.path());
     ASSERT_EQ(frames.exitCode, 0) << frames.err;
     for (int frame : {2, 3, 4}) {
-        EXPECT_TRUE(std::filesystem::exists(dir.file("seq/f-00" + std::to_string(frame) + ".png"))) << frame;
+        EXPECT_TRUE(std::filesystem::exists(dir.file("seq/f-00" + std::to_string(frame) + ".png")))
+            << frame;
         EXPECT_TRUE(contains(frames.err, "time " + std::to_string(frame))) << frames.err;
         EXPECT_TRUE(contains(frames.out, "wrote seq/f-00" + std::to_string(frame) + ".png"));
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("seq/f-001.png")));
     // Progress of a log rather than a terminal: one line per frame.
-    EXPECT_TRUE(contains(frames.err, "frame 4 (3 of 3, 100%) written to seq/f-004.png")) << frames.err;
+    EXPECT_TRUE(contains(frames.err, "frame 4 (3 of 3, 100%) written to seq/f-004.png"))
+        << frames.err;
 
     // The composition runs at 30 frames a second: 0.1 s to 0.2 s are frames 3 to 6.
-    const auto times = runVelmora(withProbe({"--size", "8x8", "--time", "0.1-0.2", "--out", "t-#.png"}), dir.path());
+    const auto times = runVelmora(
+        withProbe({"--size", "8x8", "--time", "0.1-0.2", "--out", "t-#.png"}), dir.path());
     ASSERT_EQ(times.exitCode, 0) << times.err;
     EXPECT_TRUE(std::filesystem::exists(dir.file("t-3.png")));
     EXPECT_TRUE(std::filesystem::exists(dir.file("t-6.png")));
@@ -151,12 +176,15 @@ TEST(CliFrames, RangesRenderEveryFrameIntoTheNumberedPattern) {
 
 TEST(CliFailures, AFailedRenderShowsThePluginsMessageAndWritesNothing) {
     ScratchDir dir("failure");
-    for (const auto& [host, command] : {std::pair{"aftereffects", "Smart Render"}, std::pair{"premiere", "Render"}}) {
-        const auto result = runVelmora(withProbe({"--param", "2000=1", "--host", host}), dir.path());
+    for (const auto& [host, command] :
+         {std::pair{"aftereffects", "Smart Render"}, std::pair{"premiere", "Render"}}) {
+        const auto result =
+            runVelmora(withProbe({"--param", "2000=1", "--host", host}), dir.path());
         EXPECT_EQ(result.exitCode, 1) << host;
         EXPECT_TRUE(contains(result.err, "Velmora: failing as asked")) << result.err;
-        EXPECT_TRUE(contains(result.err, std::string("velmora: error: frame 0: ") + command +
-                                             " failed with code 516 (the plug-in reported a failure)"))
+        EXPECT_TRUE(
+            contains(result.err, std::string("velmora: error: frame 0: ") + command +
+                                     " failed with code 516 (the plug-in reported a failure)"))
             << result.err;
         EXPECT_FALSE(std::filesystem::exists(dir.file("velmora.png")));
     }
@@ -169,7 +197,8 @@ TEST(CliFailures, WithoutAPluginBesideTheProgramTheMessageSaysHowToBuildOne) {
     std::filesystem::copy_file(velmoraProgram(), program);
     const auto result = runProgram(program.string(), {"render"}, dir.path());
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(contains(result.err, "no plug-in module at " + (dir.path() / "plugin/Velmora.quarnplugin").string()))
+    EXPECT_TRUE(contains(
+        result.err, "no plug-in module at " + (dir.path() / "plugin/Velmora.quarnplugin").string()))
         << result.err;
     EXPECT_TRUE(contains(result.err, "--target velmora_module")) << result.err;
 }

@@ -43,12 +43,14 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
     return result;
 }
 
-ProcessResult runVelmora(const std::vector<std::string>& args, const std::filesystem::path& folder) {
+ProcessResult runVelmora(const std::vector<std::string>& args,
+                         const std::filesystem::path& folder) {
     return runProgram(velmoraProgram(), args, folder);
 }
 
 ScratchDir::ScratchDir(const std::string& name)
-    : path_(std::filesystem::temp_directory_path() / ("velmora-cli-" + name + "-" + std::to_string(::getpid()))) {
+    : path_(std::filesystem::temp_directory_path() /
+            ("velmora-cli-" + name + "-" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
 }

@@ -50,7 +50,7 @@ TEST(PngImage, SixteenBitFramesScaleTheHostsWhiteOf32768To65535) {
     // A 16-bit world's channel v reaches the host's picture as v / 32768.
     auto frame = picture(2, 1);
     set(frame, 0, 0, {32768 / 32768.0f, 0.0f, 1 / 32768.0f, 8192 / 32768.0f});  // 1 -> 1.99997
-    set(frame, 1, 0, {24576 / 32768.0f, 1.0f, 0.0f, 0.0f});                      // -> 49151.25
+    set(frame, 1, 0, {24576 / 32768.0f, 1.0f, 0.0f, 0.0f});                     // -> 49151.25
     const cv::Mat png = pngImage(frame, 16);
     ASSERT_EQ(png.type(), CV_16UC4);
     EXPECT_EQ(png.at<cv::Vec4w>(0, 0), cv::Vec4w(16384, 2, 0, 65535));
@@ -102,7 +102,8 @@ TEST_F(ImageFiles, FilesBecomeTheHostsPictureScaledByTheirWhite) {
     EXPECT_FLOAT_EQ(a.pixel(0, 0)[2], 128 / 255.0f);
     EXPECT_FLOAT_EQ(a.pixel(1, 0)[0], 3 / 255.0f);
 
-    ASSERT_TRUE(cv::imwrite(file("sixteen.png"), cv::Mat(1, 1, CV_16UC4, cv::Scalar(257, 65535, 0, 32768))));
+    ASSERT_TRUE(cv::imwrite(file("sixteen.png"),
+                            cv::Mat(1, 1, CV_16UC4, cv::Scalar(257, 65535, 0, 32768))));
     const auto b = readImageFile(file("sixteen.png"));
     EXPECT_FLOAT_EQ(b.pixel(0, 0)[0], 32768 / 65535.0f);
     EXPECT_FLOAT_EQ(b.pixel(0, 0)[2], 1.0f);

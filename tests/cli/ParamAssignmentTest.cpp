@@ -101,25 +101,32 @@ struct Refused {
 
 TEST(ParamAssignment, RefusesValuesOutsideTheDeclaredRangeAndSaysWhy) {
     const Refused cases[] = {
-        {slider, "0", "parameter 1032 (\"Noise Seed\", slider) takes an integer from 1 to 10000, not \"0\""},
+        {slider, "0",
+         "parameter 1032 (\"Noise Seed\", slider) takes an integer from 1 to 10000, not \"0\""},
         {slider, "10001", "from 1 to 10000"},
         {slider, "2.5", "an integer"},
         {slider, "", "an integer"},
-        {percent, "100.5", "parameter 25 (\"Influence\", percent slider) takes a number from 0 to 100 (percent)"},
+        {percent, "100.5",
+         "parameter 25 (\"Influence\", percent slider) takes a number from 0 to 100 (percent)"},
         {percent, "-1", "from 0 to 100"},
         {percent, "half", "a number"},
-        {plainFloat, "5.01", "(\"Content Multiplicator\", float slider) takes a number from -5 to 5"},
+        {plainFloat, "5.01",
+         "(\"Content Multiplicator\", float slider) takes a number from -5 to 5"},
         {angle, "north", "parameter 1028 (\"Noise Offset\", angle) takes an angle in degrees"},
         {angle, "40000", "an angle in degrees"},  // beyond what 16.16 holds
         {angle, "nan", "an angle in degrees"},
         {checkbox, "2", "parameter 1031 (\"Normalize\", checkbox) takes 0 or 1"},
         {checkbox, "on", "0 or 1"},
-        {popup, "0", "parameter 1024 (\"Resolution\", popup) takes a choice from 1 to 3 (1 Low, 2 Medium, 3 High)"},
+        {popup, "0",
+         "parameter 1024 (\"Resolution\", popup) takes a choice from 1 to 3 (1 Low, 2 Medium, 3 "
+         "High)"},
         {popup, "4", "a choice from 1 to 3"},
         {popup, "Ultra", "a choice from 1 to 3"},
         {[] { return named(PF_Param_LAYER, 1042, "0"); }, "a.png", "--layer ID=FILE"},
-        {[] { return named(PF_Param_GROUP_START, 15, "Ingredients"); }, "1", "(\"Ingredients\", group start) takes no value"},
-        {[] { return named(PF_Param_BUTTON, 1049, "Add Text Input"); }, "1", "button) takes no value"},
+        {[] { return named(PF_Param_GROUP_START, 15, "Ingredients"); }, "1",
+         "(\"Ingredients\", group start) takes no value"},
+        {[] { return named(PF_Param_BUTTON, 1049, "Add Text Input"); }, "1",
+         "button) takes no value"},
     };
     for (const auto& c : cases) {
         auto def = c.make();
@@ -131,7 +138,8 @@ TEST(ParamAssignment, RefusesValuesOutsideTheDeclaredRangeAndSaysWhy) {
             EXPECT_EQ(e.exitCode(), exitUsage);
             EXPECT_NE(std::string(e.what()).find(c.explanation), std::string::npos) << e.what();
         }
-        EXPECT_EQ(std::memcmp(&def, &before, sizeof def), 0) << "changed by the refused \"" << c.text << "\"";
+        EXPECT_EQ(std::memcmp(&def, &before, sizeof def), 0)
+            << "changed by the refused \"" << c.text << "\"";
     }
 }
 

@@ -97,8 +97,8 @@ PF_Err paramsSetup(PF_InData* in, PF_OutData* out) {
 
 PF_ParamDef value(PF_InData* in, PF_ParamIndex index) {
     PF_ParamDef def{};
-    if (in->inter.checkout_param(in->effect_ref, index, in->current_time, in->time_step, in->time_scale, &def) ==
-        PF_Err_NONE) {
+    if (in->inter.checkout_param(in->effect_ref, index, in->current_time, in->time_step,
+                                 in->time_scale, &def) == PF_Err_NONE) {
         PF_ParamDef copy = def;
         in->inter.checkin_param(in->effect_ref, &def);
         return copy;
@@ -108,9 +108,12 @@ PF_ParamDef value(PF_InData* in, PF_ParamIndex index) {
 
 A_long maskCount(PF_InData* in) {
     const void* suite = nullptr;
-    if (in->pica_basicP->AcquireSuite(kPFPathQuerySuite, kPFPathQuerySuiteVersion1, &suite) != kSPNoError) return -1;
+    if (in->pica_basicP->AcquireSuite(kPFPathQuerySuite, kPFPathQuerySuiteVersion1, &suite) !=
+        kSPNoError)
+        return -1;
     A_long count = -1;
-    static_cast<const PF_PathQuerySuite1*>(suite)->num_paths(in->effect_ref, PF_LayerIndex_CURRENT, &count);
+    static_cast<const PF_PathQuerySuite1*>(suite)->num_paths(in->effect_ref, PF_LayerIndex_CURRENT,
+                                                             &count);
     in->pica_basicP->ReleaseSuite(kPFPathQuerySuite, kPFPathQuerySuiteVersion1);
     return count;
 }
@@ -123,24 +126,28 @@ PF_Err report(PF_InData* in, PF_OutData* out, const PF_EffectWorld* layer, A_lon
         return PF_Err_BAD_CALLBACK_PARAM;
     }
     std::snprintf(out->return_msg, sizeof out->return_msg,
-                  "probe: mode %d seed %d influence %.4f content %.4f angle %d normalize %d layer %dx%d masks %d "
+                  "probe: mode %d seed %d influence %.4f content %.4f angle %d normalize %d layer "
+                  "%dx%d masks %d "
                   "size %dx%d time %d",
                   value(in, modeIndex).u.pd.value, value(in, seedIndex).u.sd.value,
                   value(in, influenceIndex).u.fs_d.value, value(in, contentIndex).u.fs_d.value,
-                  value(in, angleIndex).u.ad.value, value(in, normalizeIndex).u.bd.value, layer ? layer->width : 0,
-                  layer ? layer->height : 0, masks, in->width, in->height, in->current_time);
+                  value(in, angleIndex).u.ad.value, value(in, normalizeIndex).u.bd.value,
+                  layer ? layer->width : 0, layer ? layer->height : 0, masks, in->width, in->height,
+                  in->current_time);
     out->out_flags |= PF_OutFlag_DISPLAY_ERROR_MESSAGE;
     return PF_Err_NONE;
 }
 
 PF_Err smartPreRender(PF_InData* in, PF_PreRenderExtra* extra) {
     PF_CheckoutResult input{};
-    PF_Err err = extra->cb->checkout_layer(in->effect_ref, inputIndex, 0, &extra->input->output_request,
-                                           in->current_time, in->time_step, in->time_scale, &input);
+    PF_Err err =
+        extra->cb->checkout_layer(in->effect_ref, inputIndex, 0, &extra->input->output_request,
+                                  in->current_time, in->time_step, in->time_scale, &input);
     if (err) return err;
     PF_CheckoutResult layer{};
-    err = extra->cb->checkout_layer(in->effect_ref, layerIndex, layerCheckoutId, &extra->input->output_request,
-                                    in->current_time, in->time_step, in->time_scale, &layer);
+    err = extra->cb->checkout_layer(in->effect_ref, layerIndex, layerCheckoutId,
+                                    &extra->input->output_request, in->current_time, in->time_step,
+                                    in->time_scale, &layer);
     if (err) return err;
     extra->output->result_rect = input.result_rect;
     extra->output->max_result_rect = input.max_result_rect;
@@ -154,7 +161,8 @@ PF_Err smartRender(PF_InData* in, PF_OutData* out, PF_SmartRenderExtra* extra) {
     PF_Err err = extra->cb->checkout_layer_pixels(in->effect_ref, 0, &input);
     if (!err) err = extra->cb->checkout_layer_pixels(in->effect_ref, layerCheckoutId, &layer);
     if (!err) err = extra->cb->checkout_output(in->effect_ref, &output);
-    if (!err && input && output) err = in->utils->copy(in->effect_ref, input, output, nullptr, nullptr);
+    if (!err && input && output)
+        err = in->utils->copy(in->effect_ref, input, output, nullptr, nullptr);
     if (!err) err = report(in, out, layer, maskCount(in));
     extra->cb->checkin_layer_pixels(in->effect_ref, 0);
     extra->cb->checkin_layer_pixels(in->effect_ref, layerCheckoutId);
@@ -162,29 +170,38 @@ PF_Err smartRender(PF_InData* in, PF_OutData* out, PF_SmartRenderExtra* extra) {
 }
 
 PF_Err premiereRender(PF_InData* in, PF_OutData* out, PF_ParamDef* params[], PF_LayerDef* output) {
-    PF_Err err = in->utils->copy(in->effect_ref, &params[inputIndex]->u.ld, output, nullptr, nullptr);
+    PF_Err err =
+        in->utils->copy(in->effect_ref, &params[inputIndex]->u.ld, output, nullptr, nullptr);
     PF_ParamDef layer{};
-    const PF_Err layerErr = in->inter.checkout_param(in->effect_ref, layerIndex, in->current_time, in->time_step,
-                                                     in->time_scale, &layer);
-    if (!err) err = report(in, out, layerErr == PF_Err_NONE && layer.u.ld.data ? &layer.u.ld : nullptr, -1);
+    const PF_Err layerErr = in->inter.checkout_param(in->effect_ref, layerIndex, in->current_time,
+                                                     in->time_step, in->time_scale, &layer);
+    if (!err)
+        err =
+            report(in, out, layerErr == PF_Err_NONE && layer.u.ld.data ? &layer.u.ld : nullptr, -1);
     if (layerErr == PF_Err_NONE) in->inter.checkin_param(in->effect_ref, &layer);
     return err;
 }
 
 }  // namespace
 
-PF_EXPORTED_ENTRY PF_Err EffectMain(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
-                                    PF_LayerDef* output, void* extra) {
+PF_EXPORTED_ENTRY PF_Err EffectMain(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data,
+                                    PF_ParamDef* params[], PF_LayerDef* output, void* extra) {
     switch (cmd) {
         case PF_Cmd_GLOBAL_SETUP:
             out_data->my_version = PF_VERSION(1, 0, 0, PF_Stage_DEVELOP, 0);
             out_data->out_flags = PF_OutFlag_DEEP_COLOR_AWARE;
-            out_data->out_flags2 = PF_OutFlag2_SUPPORTS_SMART_RENDER | PF_OutFlag2_FLOAT_COLOR_AWARE;
+            out_data->out_flags2 =
+                PF_OutFlag2_SUPPORTS_SMART_RENDER | PF_OutFlag2_FLOAT_COLOR_AWARE;
             return PF_Err_NONE;
-        case PF_Cmd_PARAMS_SETUP: return paramsSetup(in_data, out_data);
-        case PF_Cmd_SMART_PRE_RENDER: return smartPreRender(in_data, static_cast<PF_PreRenderExtra*>(extra));
-        case PF_Cmd_SMART_RENDER: return smartRender(in_data, out_data, static_cast<PF_SmartRenderExtra*>(extra));
-        case PF_Cmd_RENDER: return premiereRender(in_data, out_data, params, output);
-        default: return PF_Err_NONE;
+        case PF_Cmd_PARAMS_SETUP:
+            return paramsSetup(in_data, out_data);
+        case PF_Cmd_SMART_PRE_RENDER:
+            return smartPreRender(in_data, static_cast<PF_PreRenderExtra*>(extra));
+        case PF_Cmd_SMART_RENDER:
+            return smartRender(in_data, out_data, static_cast<PF_SmartRenderExtra*>(extra));
+        case PF_Cmd_RENDER:
+            return premiereRender(in_data, out_data, params, output);
+        default:
+            return PF_Err_NONE;
     }
 }
