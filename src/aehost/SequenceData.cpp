@@ -13,6 +13,11 @@ namespace {
 
 bool isEmpty(PF_Handle handle) { return !handle || !*handle; }
 
+StepResult noFlatHandle() {
+    logError("could not allocate flat handle");
+    return {PF_Err_INTERNAL_STRUCT_DAMAGED, ""};
+}
+
 // A new handle, locked, that is disposed at the end of the scope unless handed to the host.
 class NewHandle {
 public:
@@ -73,7 +78,9 @@ StepResult handleSequenceFlatten(const QuarnPlugin& plugin, CommandContext* cont
     SuiteHandler suites(context->inData->pica_basicP);
     const auto& handles = suites.get<PF_HandleSuite2>();
     NewHandle data(handles, plugin.flatSequenceDataSize());
-    if (!data.made() || !data.content()) return {};
+    // The host takes a success as the unflat data given up: without a flat handle to give it,
+    // the flatten fails and the unflat data stays the instance's.
+    if (!data.made() || !data.content()) return noFlatHandle();
     const StepResult converted =
         runStep("unflat to flat", [&] { return plugin.unflatToFlat(context, *unflat, data.content()); });
     if (converted.err != PF_Err_NONE) return converted;
@@ -87,10 +94,7 @@ StepResult handleGetFlattenedSequenceData(const QuarnPlugin& plugin, CommandCont
     if (isEmpty(unflat)) return {};
     SuiteHandler suites(context->inData->pica_basicP);
     NewHandle data(suites.get<PF_HandleSuite2>(), plugin.flatSequenceDataSize());
-    if (!data.made()) {
-        logError("could not allocate flat handle");
-        return {PF_Err_INTERNAL_STRUCT_DAMAGED, ""};
-    }
+    if (!data.made()) return noFlatHandle();
     if (!data.content()) return {};
     const StepResult converted =
         runStep("unflat to flat", [&] { return plugin.unflatToFlat(context, *unflat, data.content()); });

@@ -99,9 +99,9 @@ at::Tensor tensorToWorldRows(const QuarnTensor& tensor, const PF_EffectWorld& wo
             break;
         case PF_PixelFormat_ARGB64:
         case PF_PixelFormat_ARGB32:
-            converted = tensor.convertColorFormat(colorArgb, labScales)
-                            .mulScalar(format.maxValue)
-                            .clamp(0.0, format.maxValue);
+            converted = tensor.convertColorFormat(colorArgb, labScales);
+            // Scaled into a tensor of its own, which may then be clamped in place.
+            converted.tensor = converted.tensor.mul(format.maxValue).clamp_(0.0, format.maxValue);
             break;
         default: fail("wrong format");
     }
