@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace quarn::e2e {
 
@@ -32,6 +33,13 @@ std::vector<std::uint8_t> outputBytes(const host::Host& h) {
     for (A_long y = 0; y < world->height(); ++y)
         std::memcpy(bytes.data() + y * rowBytes, world->pixels() + static_cast<std::size_t>(y) * world->rowbytes(),
                     rowBytes);
+    return bytes;
+}
+
+std::vector<std::uint8_t> inputBytes(A_long width, A_long height) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(width) * height * 4);
+    for (A_long i = 0; i < width * height; ++i) bytes.insert(bytes.end(), std::begin(inputColor), std::end(inputColor));
     return bytes;
 }
 

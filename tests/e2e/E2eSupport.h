@@ -24,6 +24,9 @@ std::vector<std::uint8_t> outputBytes(const host::Host& h);
 // The flat input colour of loadedHost, as A, R, G, B bytes of an 8-bit world.
 inline constexpr std::uint8_t inputColor[4] = {255, 51, 102, 153};
 
+// loadedHost's input layer as the bytes of an 8-bit world of that size.
+std::vector<std::uint8_t> inputBytes(A_long width, A_long height);
+
 // The largest difference between two byte images of the same size; 255 when sizes differ.
 int maxDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);
 

@@ -14,12 +14,6 @@ namespace fs = std::filesystem;
 
 constexpr A_long modeId = 1036;
 
-std::vector<std::uint8_t> inputBytes(A_long width, A_long height) {
-    std::vector<std::uint8_t> bytes;
-    for (A_long i = 0; i < width * height; ++i) bytes.insert(bytes.end(), std::begin(inputColor), std::end(inputColor));
-    return bytes;
-}
-
 // A plug-in path in a folder without model files.
 std::string pathWithoutModels() {
     const fs::path folder = fs::path(E2E_WORK_DIR) / "no_models";
