@@ -126,13 +126,17 @@ TEST_F(Session, SmallWorkingSizesShowTheInputWithoutRunningAModel) {
     }
 }
 
-TEST_F(Session, GuidMixInIsZeroOutsideTextToImage) {
+TEST_F(Session, PreRenderCoversTheInputAndMixesZerosOutsideTextToImage) {
     start(320, 200);
     h->composition().addMask(u"a bubble pattern", 100.0);
     h->composition().addMask(u"Tree", 50.0);
     const host::FrameResult frame = h->renderFrame(0);
     EXPECT_EQ(frame.err, PF_Err_NONE);
     EXPECT_EQ(frame.guidMixIn, std::vector<std::uint8_t>(32, 0));
+    EXPECT_EQ(frame.preRenderFlags, 0);
+    const PF_LRect whole{0, 0, 320, 200};
+    EXPECT_EQ(std::memcmp(&frame.resultRect, &whole, sizeof whole), 0);
+    EXPECT_EQ(std::memcmp(&frame.maxResultRect, &whole, sizeof whole), 0);
 }
 
 TEST_F(Session, MissingModelFileTellsTheUserAndShowsTheInput) {
