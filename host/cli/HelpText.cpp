@@ -47,7 +47,9 @@ Some parameter ids of Velmora:
   1030 Interpolation (Nearest|Bilinear|Bicubic)         1032 Noise Seed    1028 Noise Offset
   1023 Number of Classes   24, 34, 44, ... Class of input 1, 2, 3, ...
   25, 35, 45, ... Influence of input 1, 2, 3, ... (percent)   1031 Normalize
-  11 Variety (percent)   14 Use Superresolution   1042, 1043 layers "0" and "1"
+  11 Variety (percent)   14 Use Superresolution   1040 Number of Input Layers
+  26, 36, 46, ... Layer of input 1, 2, 3, ...   27, 37, 47, ... its Influence (percent)
+  1042, 1043 layers "0" and "1"   1041 Timestep Interpolation (0 to 1)
 
 Exit status: 0 when every frame was written; 1 when the render failed (the plug-in's message
 or the failed command is printed); 2 when the command line is wrong.
