@@ -4,7 +4,6 @@
 
 #include "ModesTestSupport.h"
 #include "effect/NeuralTransitionPipeline.h"
-#include "tensor/QuarnTensor.h"
 
 namespace quarn {
 namespace {
@@ -55,10 +54,7 @@ TEST(TransitionFactors, MixingWeightGrowsWithTheStrongestLayer) {
     EXPECT_DOUBLE_EQ(mixingWeight({1.0f}), 1.0);
 }
 
-// encdec decodes exactly what it encoded, and both directions are linear, so the whole blend
-// comes out in pixel space: the coarse branch is the factor-weighted mean of the layers at the
-// coarse size, upscaled (plus the detail noise), the fine one the weighted mean at the working
-// size; they mix by the weight w and are resized to the output.
+// Blends of the graph against their pixel-space oracle.
 struct BlendCase {
     const char* name;
     std::vector<float> factors;
@@ -81,27 +77,16 @@ TEST_P(TransitionBlend, EqualsTheBlendInPixelSpace) {
     settings.height = height;
     settings.blocky = c.blocky;
     settings.latentDetailNoise = c.detailNoise;
-    const TransitionSizes& s = settings.sizes;
 
     std::vector<TransitionLayer> layers;
-    at::Tensor coarse = at::zeros({1, 3, s.h64, s.w64});
-    at::Tensor fine = at::zeros({1, 3, s.h512, s.w512});
+    std::vector<at::Tensor> colours;
     for (std::size_t i = 0; i < c.factors.size(); ++i) {
         // Layers arrive in argb, as the host's worlds do; the blend uses their colour.
         auto layer = randomImage({1, 4, height, width}, static_cast<std::int32_t>(11 + i), colorArgb);
-        const at::Tensor rgb = evaluated(layer).slice(1, 1, 4);
-        coarse += c.factors[i] * resizedOracle(rgb, s.h64, s.w64, interpBilinear);
-        fine += c.factors[i] * resizedOracle(rgb, s.h512, s.w512, interpBilinear);
+        colours.push_back(evaluated(layer).slice(1, 1, 4));
         layers.push_back({layer, c.factors[i], static_cast<std::int32_t>(i), nullptr});
     }
-    const double w = mixingWeight(c.factors);
-    at::Tensor coarseUp = resizedOracle(coarse, s.h512, s.w512, c.blocky ? interpNearest : interpBicubic);
-    if (c.detailNoise > 0.0f) {
-        const at::Tensor grey = quarn::rand({1, 1, s.h512, s.w512}, orderBchw, deviceCpu, typeFp32, colorRaw, 0).tensor;
-        coarseUp += c.detailNoise * (grey.repeat({1, 3, 1, 1}) - 0.5);
-    }
-    const at::Tensor expected = resizedOracle((1.0 - w) * coarseUp + w * fine, height, width, interpBilinear);
-
+    const at::Tensor expected = transitionOracle(colours, c.factors, width, height, c.blocky, c.detailNoise);
     const at::Tensor result = evaluated(transitionGraph(layers, settings, RunFlags{}, InferenceOptions{}));
     ASSERT_EQ(result.sizes(), expected.sizes());
     EXPECT_LT(maxAbsDifference(result, expected), 1e-4);
