@@ -13,14 +13,17 @@
 #include "aehost/ParamRegistry.h"
 #include "aehost/PluginDirectory.h"
 #include "aehost/SuiteHandler.h"
-#include "common/Exceptions.h"
 #include "common/Logging.h"
 #include "common/NodeHash.h"
 #include "effect/EffectArgs.h"
 #include "effect/EffectParams.h"
 #include "effect/FitToOutput.h"
+#include "effect/FrameInterpolationPipeline.h"
 #include "effect/GenerativePipeline.h"
 #include "effect/ModelCatalogue.h"
+#include "effect/NeuralTransitionPipeline.h"
+#include "effect/ParamVisibility.h"
+#include "effect/TextToImagePipeline.h"
 #include "model/JitConfig.h"
 #include "model/ModelServer.h"
 #include "platform/hostapi/PFSuites.h"
@@ -37,12 +40,6 @@ constexpr std::uint32_t minimumWorkingSize = 64;
 StepResult nothing() { return {}; }
 bool yes() { return true; }
 std::size_t sequenceBytes() { return sizeof(std::int32_t); }
-
-// The modes whose pipelines this version does not have yet.
-[[noreturn]] void unavailableMode(const char* name, const char* userText) {
-    logError("mode {} is not available", name);
-    throw MessageToUserException(userText);
-}
 
 // The frame's size after the host's downsampling, in unsigned 32-bit arithmetic (product first,
 // then the truncating division). A zero denominator gives 0, which takes the early out.
@@ -102,20 +99,19 @@ RenderResult Velmora::compute(CommandContext* context) const {
     EffectArgs& args = effectArgsOf(context);
     switch (args.mode) {
         case modeGenerative: return renderGenerative(context, args);
-        case modeNeuralTransition:
-            unavailableMode("Neural Transition", "The Neural Transition mode is not available in this version.");
-        case modeFrameInterpolation:
-            unavailableMode("Frame Interpolation", "The Frame Interpolation mode is not available in this version.");
-        case modeTextToImage:
-            unavailableMode("Text-to-Image", "The Text-to-Image mode is not available in this version.");
+        case modeNeuralTransition: return renderNeuralTransition(context, args);
+        case modeFrameInterpolation: return renderFrameInterpolation(context, args);
+        case modeTextToImage: return renderTextToImage(context, args);
         default: return RenderResult(std::in_place_index<renderResultTensor>, QuarnTensor());
     }
 }
 
-// Per-mode visibility and the prompt button come with the other modes; until then every
-// parameter stays visible and the button does nothing.
-StepResult Velmora::updateParamsUI(CommandContext*) const { return nothing(); }
-StepResult Velmora::userChangedParam(CommandContext*) const { return nothing(); }
+StepResult Velmora::updateParamsUI(CommandContext* context) const {
+    PerfParamIdList ids{};
+    return updateParamVisibility(context, perfParamIds(ids));
+}
+
+StepResult Velmora::userChangedParam(CommandContext* context) const { return handleParamChange(context); }
 
 StepResult Velmora::initSequenceData(CommandContext*, void* sequenceData) const {
     *static_cast<std::int32_t*>(sequenceData) = initialSequenceValue;

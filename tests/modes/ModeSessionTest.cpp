@@ -57,7 +57,6 @@ bool sameImage(const host::Image& a, const host::Image& b) {
 class ModeSession : public ::testing::Test {
 protected:
     void start(A_long width, A_long height, host::HostOptions options = {}) {
-        options.pluginPath = std::string(VELMORA_PLUGIN_DIR) + "/Velmora.quarnplugin";  // beside the models
         h = loadedHost(width, height, std::move(options));
         ASSERT_EQ(h->beginSession(), PF_Err_NONE);
     }
