@@ -73,6 +73,34 @@ TEST_F(CliModule, VerboseShowsThePluginsLogOnStandardError) {
     EXPECT_TRUE(contains(result.err, "Global Setup")) << result.err;
 }
 
+TEST_F(CliModule, MasksAreTheTextToImagePrompts) {
+    ScratchDir dir("masks");
+    const auto render = [&](std::vector<std::string> masks, const std::string& out) {
+        std::vector<std::string> args = {"render", "--mode", "Text-to-Image", "--input", "in.png",
+                                         "--out",  out};
+        for (const auto& mask : masks) args.insert(args.end(), {"--mask", mask});
+        const auto result = runVelmora(args, dir.path());
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return cv::imread(dir.file(out), cv::IMREAD_UNCHANGED);
+    };
+    cv::Mat input(72, 96, CV_8UC4);
+    cv::randu(input, 0, 256);
+    ASSERT_TRUE(cv::imwrite(dir.file("in.png"), input));
+
+    // No visible mask: the plug-in copies its input.
+    const cv::Mat hidden = render({"a bubble pattern@0"}, "hidden.png");
+    ASSERT_EQ(hidden.size(), input.size());
+    EXPECT_EQ(cv::norm(hidden, input, cv::NORM_INF), 0);
+
+    const cv::Mat bubbles = render({"a bubble pattern"}, "bubbles.png");
+    const cv::Mat sky = render({"a red sky"}, "sky.png");
+    const cv::Mat both = render({"a bubble pattern", "a red sky@50"}, "both.png");
+    ASSERT_EQ(bubbles.size(), input.size());
+    EXPECT_GT(cv::norm(bubbles, input, cv::NORM_INF), 0);
+    EXPECT_GT(cv::norm(bubbles, sky, cv::NORM_INF), 0) << "other prompts, other pictures";
+    EXPECT_GT(cv::norm(both, bubbles, cv::NORM_INF), 0) << "the second prompt weighs in";
+}
+
 TEST_F(CliModule, AMissingModelFileIsTheRenderFailureWithThePluginsMessage) {
     ScratchDir dir("nomodels");
     // The module alone in a folder: the model files it looks for beside itself are not there.
