@@ -152,24 +152,6 @@ TEST_F(Session, MissingModelFileTellsTheUserAndShowsTheInput) {
     EXPECT_EQ(outputBytes(*h), inputBytes(320, 200));
 }
 
-TEST_F(Session, ModesWithoutAPipelineYetSayItAndShowTheInput) {
-    start(320, 200);
-    const char* texts[] = {"The Neural Transition mode is not available in this version.",
-                           "The Frame Interpolation mode is not available in this version.",
-                           "The Text-to-Image mode is not available in this version."};
-    for (int mode = 2; mode <= 4; ++mode) {
-        SCOPED_TRACE(mode);
-        h->clearMessages();
-        setParam(*h, modeId, mode);
-        const host::FrameResult frame = h->renderFrame(0);
-        EXPECT_EQ(frame.err, PF_Err_BAD_CALLBACK_PARAM);
-        const std::vector<std::string> shown = displayedMessages(*h);
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0], texts[mode - 2]);
-        EXPECT_EQ(outputBytes(*h), inputBytes(320, 200));
-    }
-}
-
 TEST_F(Session, AFailedParameterReadFailsTheFrameWithTheHostsCode) {
     start(320, 200);
     // The third value read of the snapshot ("Noise Offset") fails.

@@ -151,7 +151,9 @@ TEST_F(Snapshot, InputGroupsReadDependOnTheMode) {
 }
 
 TEST_F(Snapshot, AfterAFailedReadEveryLaterValueIsZero) {
-    // The first read ("Mode") fails: the rest keep the values of an all-zero definition.
+    // The first read ("Mode") fails: the rest keep the values of an all-zero definition. The host
+    // sends the Update Params UI it owes first, so its reads don't take the failure.
+    ASSERT_EQ(h->updateParamsUI(), PF_Err_NONE);
     h->injectFailure(host::HostCall::checkoutParam, PF_Err_INTERNAL_STRUCT_DAMAGED);
     const EffectArgs& args = snapshot();
     EXPECT_EQ(args.mode, 0);
