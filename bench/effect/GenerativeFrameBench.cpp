@@ -1,5 +1,6 @@
 // Each benchmark times its subject against a baseline in the same iterations and reports
 // ratio = subject time / baseline time; the iteration time shown is the subject's.
+#include "support/PairedTiming.h"
 #include <benchmark/benchmark.h>
 
 #include <ATen/ATen.h>
@@ -24,30 +25,12 @@
 namespace quarn {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 constexpr A_long frameWidth = 1920;
 constexpr A_long frameHeight = 1080;
 constexpr A_long noiseSeedId = 1032;
 
-template <typename Baseline, typename Subject>
-void compare(benchmark::State& state, Baseline baseline, Subject subject) {
-    double baselineSeconds = 0;
-    double subjectSeconds = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        baseline();
-        const auto t1 = Clock::now();
-        subject();
-        const auto t2 = Clock::now();
-        baselineSeconds += std::chrono::duration<double>(t1 - t0).count();
-        const double s = std::chrono::duration<double>(t2 - t1).count();
-        subjectSeconds += s;
-        state.SetIterationTime(s);
-    }
-    state.counters["baseline_ms"] = 1e3 * baselineSeconds / static_cast<double>(state.iterations());
-    state.counters["ratio"] = subjectSeconds / baselineSeconds;
-}
+using quarn::bench::compare;
 
 // A session of the module in the stand-in host over a 1920 x 1080 8-bit layer, with the
 // effect's defaults: "Generative", class 948, "Resolution" Low ("bg 128"), "Scaling" Inside.

@@ -1,5 +1,6 @@
 // Each benchmark times its subject against a baseline in the same iterations and reports
 // ratio = subject time / baseline time; the iteration time shown is the subject's.
+#include "support/PairedTiming.h"
 #include <benchmark/benchmark.h>
 
 #include <ATen/ATen.h>
@@ -23,26 +24,8 @@
 namespace quarn {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
-template <typename Baseline, typename Subject>
-void compare(benchmark::State& state, Baseline baseline, Subject subject) {
-    double baselineSeconds = 0;
-    double subjectSeconds = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        baseline();
-        const auto t1 = Clock::now();
-        subject();
-        const auto t2 = Clock::now();
-        baselineSeconds += std::chrono::duration<double>(t1 - t0).count();
-        const double s = std::chrono::duration<double>(t2 - t1).count();
-        subjectSeconds += s;
-        state.SetIterationTime(s);
-    }
-    state.counters["baseline_ms"] = 1e3 * baselineSeconds / static_cast<double>(state.iterations());
-    state.counters["ratio"] = subjectSeconds / baselineSeconds;
-}
+using quarn::bench::compare;
 
 std::string pluginFolder() {
     if (const char* buildDir = std::getenv("VELMORA_BUILD_DIR")) return std::string(buildDir) + "/plugin";

@@ -101,7 +101,13 @@ QuarnTensor QuarnTensor::interpolate(std::vector<std::int64_t> sizes, Interpolat
                                      bool antialias) const {
     namespace F = torch::nn::functional;
     auto options = F::InterpolateFuncOptions().size(sizes);
-    if (alignCorners) options.align_corners(true);
+    if (alignCorners) {
+        options.align_corners(true);
+    } else if (mode == interpLinear || mode == interpBilinear || mode == interpBicubic || mode == interpTrilinear) {
+        // Unset means false for these modes, but LibTorch then warns on every call; nearest and
+        // area refuse the option altogether, so they keep it unset.
+        options.align_corners(false);
+    }
     if (antialias && (mode == interpBilinear || mode == interpBicubic)) {
         logDebug("antialias {}", tensor.sizes().vec());
         options.antialias(true);
