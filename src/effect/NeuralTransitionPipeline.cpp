@@ -10,6 +10,7 @@
 #include "common/LogFormatters.h"
 #include "common/Logging.h"
 #include "effect/EffectArgs.h"
+#include "effect/JitteredRunOptions.h"
 #include "effect/PipelineResults.h"
 #include "graph/ArithmeticOps.h"
 #include "graph/GeneratorOps.h"
@@ -36,19 +37,6 @@ std::int32_t scaledSide(std::int32_t side, float factor) {
 std::shared_ptr<NodeOp> resized(std::shared_ptr<NodeOp> image, std::int32_t height, std::int32_t width,
                                 InterpolationMode mode) {
     return makeNode<Interpolate2DOp>({std::move(image), height, width, mode, false, true});
-}
-
-// The jitter settings do nothing in a plain pass, but they are part of every model-run key.
-InferenceOptions encdecOptions(const InferenceOptions& frameOptions, ColorFormat outputColor) {
-    InferenceOptions options = frameOptions;
-    options.runMode = runModePlain;
-    options.jitterInterpolation = interpBilinear;
-    options.shrinkBeforeJitter = true;
-    options.jitterPadMode = padReflect;
-    options.maxExtension = 32;
-    options.outputOrder = orderBchw;
-    options.outputColor = outputColor;
-    return options;
 }
 
 std::shared_ptr<NodeOp> runEncdec(std::shared_ptr<NodeOp> input, std::shared_ptr<NodeOp> flag, const RunFlags& flags,
@@ -101,13 +89,13 @@ std::shared_ptr<NodeOp> encodeLayerGraph(std::shared_ptr<NodeOp> image, const Ru
     auto x = makeNode<ToColorOp>({std::move(image), colorRgb});
     x = makeNode<MulOp>({x, 2.0});
     x = makeNode<AddOp>({x, -1.0});
-    return runEncdec(std::move(x), std::move(flag), flags, encdecOptions(frameOptions, colorRaw));
+    return runEncdec(std::move(x), std::move(flag), flags, jitteredRunOptions(frameOptions, runModePlain, colorRaw));
 }
 
 std::shared_ptr<NodeOp> decodeLatentGraph(std::shared_ptr<NodeOp> latent, const RunFlags& flags,
                                           const InferenceOptions& frameOptions) {
     auto flag = encdecFlag(false, flags.device);
-    auto y = runEncdec(std::move(latent), std::move(flag), flags, encdecOptions(frameOptions, colorRgb));
+    auto y = runEncdec(std::move(latent), std::move(flag), flags, jitteredRunOptions(frameOptions, runModePlain, colorRgb));
     return makeNode<MulOp>({makeNode<AddOp>({y, 1.0}), 0.5});
 }
 

@@ -7,6 +7,7 @@
 #include "aehost/RenderArgs.h"
 #include "common/Logging.h"
 #include "effect/EffectArgs.h"
+#include "effect/JitteredRunOptions.h"
 #include "effect/FitToOutput.h"
 #include "effect/GenerativePipeline.h"
 #include "effect/NoiseGraph.h"
@@ -40,14 +41,7 @@ std::shared_ptr<NodeOp> keyGraph(const std::shared_ptr<NodeOp>& base, const std:
                                  const RunFlags& flags, const InferenceOptions& frameOptions) {
     auto k = makeNode<AddOp>({base, -0.5});
     k = makeNode<ToColorOp>({k, colorBrg});
-    InferenceOptions options = frameOptions;
-    options.runMode = runModeMultisample;
-    options.jitterInterpolation = interpBilinear;
-    options.shrinkBeforeJitter = true;
-    options.jitterPadMode = padReflect;
-    options.maxExtension = 32;
-    options.outputOrder = orderBchw;
-    options.outputColor = colorGray;
+    const InferenceOptions options = jitteredRunOptions(frameOptions, runModeMultisample, colorGray);
     auto key = makeNode<InferenceOp>({modelNameArgument("d i s"), std::vector<std::shared_ptr<NodeOp>>{k}, flags,
                                       options, reservedArgument(), sharedModelServer, std::int32_t{0}});
     key = makeNode<NormPredOp>({key});
