@@ -50,4 +50,22 @@ int maxDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uin
     return worst;
 }
 
+std::vector<std::string> displayedMessages(const host::Host& h) {
+    std::vector<std::string> texts;
+    for (const auto& m : h.messages())
+        if (m.displayed) texts.push_back(m.text);
+    return texts;
+}
+
+void ModuleSession::start(A_long width, A_long height, host::HostOptions options) {
+    h = loadedHost(width, height, std::move(options));
+    ASSERT_EQ(h->beginSession(), PF_Err_NONE);
+}
+
+void ModuleSession::TearDown() {
+    if (!h) return;
+    EXPECT_EQ(h->endSession(), PF_Err_NONE);
+    EXPECT_TRUE(h->breaches().empty()) << h->breaches().describe();
+}
+
 }  // namespace quarn::e2e

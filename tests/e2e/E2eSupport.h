@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "host/Host.h"
 
 namespace quarn::e2e {
@@ -29,5 +31,17 @@ std::vector<std::uint8_t> inputBytes(A_long width, A_long height);
 
 // The largest difference between two byte images of the same size; 255 when sizes differ.
 int maxDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);
+
+// The texts the plug-in left for display, oldest first.
+std::vector<std::string> displayedMessages(const host::Host& h);
+
+// Every test runs one session of the module and expects the strict host to end it with nothing
+// to report.
+class ModuleSession : public ::testing::Test {
+protected:
+    void start(A_long width, A_long height, host::HostOptions options = {});
+    void TearDown() override;
+    std::unique_ptr<host::Host> h;
+};
 
 }  // namespace quarn::e2e

@@ -21,27 +21,7 @@ std::string pathWithoutModels() {
     return (folder / "Velmora.quarnplugin").string();
 }
 
-std::vector<std::string> displayedMessages(const host::Host& h) {
-    std::vector<std::string> texts;
-    for (const auto& m : h.messages())
-        if (m.displayed) texts.push_back(m.text);
-    return texts;
-}
-
-// Every test ends its session and expects the strict host to have nothing to report.
-class Session : public ::testing::Test {
-protected:
-    void start(A_long width, A_long height, host::HostOptions options = {}) {
-        h = loadedHost(width, height, std::move(options));
-        ASSERT_EQ(h->beginSession(), PF_Err_NONE);
-    }
-    void TearDown() override {
-        if (!h) return;
-        EXPECT_EQ(h->endSession(), PF_Err_NONE);
-        EXPECT_TRUE(h->breaches().empty()) << h->breaches().describe();
-    }
-    std::unique_ptr<host::Host> h;
-};
+using Session = ModuleSession;
 
 TEST_F(Session, ParamsSetupDeclaresEveryParameterUnderItsId) {
     start(320, 200);

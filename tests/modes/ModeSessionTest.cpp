@@ -53,18 +53,9 @@ bool sameImage(const host::Image& a, const host::Image& b) {
     return a.width == b.width && a.height == b.height && a.argb == b.argb;
 }
 
-// Every test runs one session of the module in the strict host and expects it to end clean.
-class ModeSession : public ::testing::Test {
+// A module session with the settings the mode tests use.
+class ModeSession : public ModuleSession {
 protected:
-    void start(A_long width, A_long height, host::HostOptions options = {}) {
-        h = loadedHost(width, height, std::move(options));
-        ASSERT_EQ(h->beginSession(), PF_Err_NONE);
-    }
-    void TearDown() override {
-        if (!h) return;
-        EXPECT_EQ(h->endSession(), PF_Err_NONE);
-        EXPECT_TRUE(h->breaches().empty()) << h->breaches().describe();
-    }
     void set(A_long param, double value) { setParam(*h, param, value); }
     void setLayer(A_long param, host::Image image) { h->composition().setLayer(indexOf(*h, param), std::move(image)); }
     host::Image frame() {
@@ -73,17 +64,10 @@ protected:
         EXPECT_TRUE(result.output.has_value());
         return result.output.value_or(host::Image());
     }
-    std::vector<std::string> shownMessages() const {
-        std::vector<std::string> texts;
-        for (const auto& m : h->messages())
-            if (m.displayed) texts.push_back(m.text);
-        return texts;
-    }
+    std::vector<std::string> shownMessages() const { return displayedMessages(*h); }
     bool visible(A_long param) const {
         return h->composition().params().visible(indexOf(*h, param), h->options().app == host::HostApp::premiere);
     }
-
-    std::unique_ptr<host::Host> h;
 };
 
 // Neural Transition
