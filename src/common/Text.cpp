@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <regex>
 #include <vector>
 
 #include "platform/os/TextEncoding.h"
@@ -36,8 +35,30 @@ void copyNarrowToWide(const char* text, wchar_t* buffer, std::size_t capacity) {
 }
 
 std::string scrubPaths(std::string text) {
-    const std::regex folderPart("(.*[\\\\/])(?!.*[\\\\/])", std::regex::ECMAScript);
-    return std::regex_replace(text, folderPart, "<> ");
+    // What replacing every match of "(.*[\\/])(?!.*[\\/])" (ECMAScript) with "<> " gives, without
+    // std::regex: it recurses once per character of a line and overflows the stack on a line of a
+    // few thousand characters (1 MB host threads), and these texts come from failed model runs.
+    // As for the pattern's '.', a line ends at '\n' or '\r'.
+    std::string out;
+    out.reserve(text.size());
+    std::size_t lineStart = 0;
+    for (;;) {
+        std::size_t lineEnd = text.find_first_of("\n\r", lineStart);
+        if (lineEnd == std::string::npos) lineEnd = text.size();
+        std::size_t kept = lineStart;
+        for (std::size_t i = lineEnd; i > lineStart; --i) {
+            if (text[i - 1] == '\\' || text[i - 1] == '/') {
+                kept = i;
+                out += "<> ";
+                break;
+            }
+        }
+        out.append(text, kept, lineEnd - kept);
+        if (lineEnd == text.size()) break;
+        out.push_back(text[lineEnd]);
+        lineStart = lineEnd + 1;
+    }
+    return out;
 }
 
 }  // namespace quarn

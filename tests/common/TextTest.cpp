@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <string>
+
 #include "common/Text.h"
 #include "platform/os/TextEncoding.h"
 
@@ -16,6 +19,22 @@ TEST(ScrubPaths, RemovesTheFolderPartOfEachLine) {
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(quarn::scrubPaths(c.in), c.out) << c.in;
+}
+
+TEST(ScrubPaths, AgreesWithTheRegularExpressionOnEveryLineShape) {
+    // The oracle is the pattern itself, run by std::regex on texts short enough for it.
+    const std::regex folderPart("(.*[\\\\/])(?!.*[\\\\/])", std::regex::ECMAScript);
+    const char* const texts[] = {
+        "a/b/c",     "/",        "x/",        "//",          "a\\b/c\\d e", "\nx/y\n",
+        "a/b\r\nc/d", "a/b\rc",    "no/\n\nend", "tail\nnone/", "a b c",          "\r\n",
+    };
+    for (const char* text : texts) EXPECT_EQ(quarn::scrubPaths(text), std::regex_replace(text, folderPart, "<> ")) << text;
+}
+
+TEST(ScrubPaths, ALongLineDoesNotExhaustTheStack) {
+    // std::regex overflowed an 8 MB stack from about 30000 characters on one line.
+    const std::string tail(200000, 'x');
+    EXPECT_EQ(quarn::scrubPaths("failed in /models/" + tail), "<> " + tail);
 }
 
 TEST(WideToNarrow, ConvertsAndKeepsEmpty) {
