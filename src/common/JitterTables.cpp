@@ -20,7 +20,7 @@ double radicalInverse(std::uint32_t base, std::int32_t index) {
     }
     if (index < 0 || index >= jitterTableSize) {
         logError("jitter index {} outside the tables", index);
-        throw std::out_of_range("jitter index outside the tables");
+        throw std::exception();
     }
     return radicalInverseTables[table][static_cast<std::size_t>(index)];
 }

@@ -36,7 +36,8 @@ constexpr JitterTable generateJitterTable(std::uint32_t base) {
 extern const std::array<JitterTable, 4> radicalInverseTables;
 
 // Entry `index` (0..255) of the table of `base` (2, 3, 5 or 7). Another base throws
-// std::invalid_argument("not implemented"); an index outside the table std::out_of_range.
+// std::invalid_argument("not implemented"); an index outside the table is an err line and a
+// std::exception.
 double radicalInverse(std::uint32_t base, std::int32_t index);
 
 }  // namespace quarn

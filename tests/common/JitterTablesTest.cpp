@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/JitterTables.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -71,6 +72,17 @@ TEST(JitterTables, TruncationKeepsTheGeneratorsRounding) {
 TEST(JitterTables, RefusesOtherBasesAndIndicesOutsideTheTable) {
     EXPECT_THROW(quarn::radicalInverse(4, 0), std::invalid_argument);
     EXPECT_THROW(quarn::radicalInverse(11, 0), std::invalid_argument);
-    EXPECT_THROW(quarn::radicalInverse(2, 256), std::out_of_range);
-    EXPECT_THROW(quarn::radicalInverse(2, -1), std::out_of_range);
+    for (const std::int32_t index : {256, -1}) {
+        quarn::testing::LogCapture log;
+        try {
+            quarn::radicalInverse(2, index);
+            ADD_FAILURE() << "index " << index << " was read";
+        } catch (const std::invalid_argument&) {
+            ADD_FAILURE() << "index " << index << " refused as an unknown base";
+        } catch (const std::exception& e) {
+            // The framework's failures carry no text of their own; the reason is the err line.
+            EXPECT_STREQ(e.what(), std::exception().what());
+        }
+        EXPECT_TRUE(log.has(spdlog::level::err, "jitter index " + std::to_string(index) + " outside the tables"));
+    }
 }

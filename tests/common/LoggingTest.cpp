@@ -71,6 +71,16 @@ std::size_t count(const std::string& text, const std::string& what) {
     return n;
 }
 
+// The whole line of `text` that contains `needle`, or "" when none does.
+std::string lineWith(const std::string& text, const std::string& needle) {
+    const auto at = text.find(needle);
+    if (at == std::string::npos) return {};
+    const auto start = text.rfind('\n', at);
+    const auto end = text.find('\n', at);
+    return text.substr(start == std::string::npos ? 0 : start + 1,
+                       (end == std::string::npos ? text.size() : end) - (start == std::string::npos ? 0 : start + 1));
+}
+
 }  // namespace
 
 TEST(Logging, BeforeGlobalSetupOnlyInfoAndAboveWithVersionZero) {
@@ -97,13 +107,11 @@ TEST(Logging, PrefixBracesAndLevelMapping) {
                        std::vector<std::int64_t>{1, 3});
         return 0;
     });
-    EXPECT_NE(r.out.find("[info] [0.0.0] ["), std::string::npos);
-    EXPECT_NE(r.out.find("] braces {} stay"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("[debug] [0.0.0] ["), std::string::npos);
-    EXPECT_NE(r.out.find("] level seven true"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("] level one"), std::string::npos);
-    EXPECT_NE(r.out.find("[error] [0.0.0] ["), std::string::npos);
-    EXPECT_NE(r.out.find("] an error text"), std::string::npos);
+    // Each line carries its own level and the prefix before the caller's text.
+    EXPECT_NE(lineWith(r.out, "] braces {} stay").find("[info] [0.0.0] ["), std::string::npos) << r.out;
+    EXPECT_NE(lineWith(r.out, "] level seven true").find("[debug] [0.0.0] ["), std::string::npos) << r.out;
+    EXPECT_NE(lineWith(r.out, "] level one").find("[debug] [0.0.0] ["), std::string::npos) << r.out;
+    EXPECT_NE(lineWith(r.out, "] an error text").find("[error] [0.0.0] ["), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("types -3 4.5 s (1, 3, )"), std::string::npos) << r.out;
 }
 
