@@ -2,9 +2,14 @@
 #include <ATen/TensorIndexing.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "TensorTestSupport.h"
+#include "tensor/RandomGenerator.h"
 
 namespace quarn {
 namespace {
@@ -165,6 +170,26 @@ TEST(TensorCreation, RandIsReproducibleBySeed) {
     // The seed is sign-extended as LibTorch's manual seed takes it.
     at::manual_seed(static_cast<std::uint64_t>(std::int64_t{-7}));
     EXPECT_TRUE(at::rand({1, 3, 4, 4}).equal(a.tensor));
+}
+
+TEST(TensorCreation, RandHoldsTheGeneratorLockFromSeedToDraw) {
+    const auto draw = [] { return rand({64}, orderC, deviceCpu, typeFp32, colorRaw, 3); };
+    const QuarnTensor expected = draw();
+    std::atomic<bool> drawn{false};
+    QuarnTensor got;
+    std::unique_lock<std::recursive_mutex> held(randomGeneratorMutex());
+    std::thread other([&] {
+        got = draw();
+        drawn = true;
+    });
+    // Another render thread seeding and drawing meanwhile: the waiting draw must not see it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(drawn.load());
+    at::manual_seed(99);
+    at::rand({64});
+    held.unlock();
+    other.join();
+    EXPECT_TRUE(got.tensor.equal(expected.tensor));
 }
 
 TEST(TensorCat, JoinsInBchwAndReturnsTheFirstOrder) {
