@@ -28,6 +28,11 @@ int runCli(const std::vector<std::string>& args) {
         std::fflush(stdout);
         fmt::print(stderr, "velmora: error: {}\n", e.what());
         return exitFailure;
+    } catch (...) {
+        // A module can throw what is no std::exception; that must not end in std::terminate.
+        std::fflush(stdout);
+        fmt::print(stderr, "velmora: error: the render failed with an unknown exception\n");
+        return exitFailure;
     }
 }
 

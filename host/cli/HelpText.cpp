@@ -19,9 +19,9 @@ Options of render:
                        plug-in's default (Generative).
   --param ID=VALUE     Sets the parameter with this id (repeatable; later ones win). VALUE is
                        in the parameter's own units: popups 1-based (or a choice's name),
-                       sliders integers, percent sliders 0 to 100 (an optional %), angles in
-                       degrees, checkboxes 0 or 1. Values are checked against the ranges the
-                       plug-in declared.
+                       sliders integers, float sliders decimals (1041=0.25), percent sliders
+                       0 to 100 (an optional %), angles in degrees, checkboxes 0 or 1. Values
+                       are checked against the ranges the plug-in declared.
   --size WxH           Size of the effect layer (transparent black). Default: 1920x1080.
   --input FILE         An image as the effect layer's pixels; its size is the layer's size.
   --depth 8|16|32      Bits per channel of every world (32 is float). Default: 8.
@@ -29,7 +29,8 @@ Options of render:
   --mask TEXT[@OP]     Adds a mask named TEXT to the effect layer, with opacity OP percent
                        (default 100). Text-to-Image uses the visible masks' names as prompts.
   --frames A[-B]       Renders frame A, or frames A to B (numbers from 0). Default: 0.
-  --time S[-E]         Renders the frame at S seconds, or those from S to E seconds.
+  --time S[-E]         Renders the frame at S seconds, or those from S to E seconds (30
+                       frames a second).
   --host NAME          aftereffects (default) or premiere.
   --out FILE           The PNG to write; with several frames a pattern whose last run of '#'
                        becomes the frame number (out/frame-####.png). Missing folders are
@@ -43,13 +44,22 @@ Options of render:
   -h, --help           Shows this text.
 
 Some parameter ids of Velmora:
-  1036 Mode        1024 Resolution (Low|Medium|High)   1029 Scaling (Inside|Outside|Fit)
-  1030 Interpolation (Nearest|Bilinear|Bicubic)         1032 Noise Seed    1028 Noise Offset
-  1023 Number of Classes   24, 34, 44, ... Class of input 1, 2, 3, ...
-  25, 35, 45, ... Influence of input 1, 2, 3, ... (percent)   1031 Normalize
-  11 Variety (percent)   14 Use Superresolution   1040 Number of Input Layers
-  26, 36, 46, ... Layer of input 1, 2, 3, ...   27, 37, 47, ... its Influence (percent)
-  1042, 1043 layers "0" and "1"   1041 Timestep Interpolation (0 to 1)
+  every mode     1036 Mode (Generative|Neural Transition|Frame Interpolation|Text-to-Image)
+                 14 Use Superresolution
+  Generative     1023 Number of Classes; input n (n = 1, 2, ...): 14+10n Class,
+                 15+10n Influence (24 and 25 for input 1, 34 and 35 for input 2, ...)
+                 1024 Resolution (Low|Medium|High)   11 Variety (percent)   1031 Normalize
+                 1032 Noise Seed   1028 Noise Offset (degrees)
+                 1029 Scaling (Inside|Outside|Fit)
+                 1030 Interpolation (Nearest|Bilinear|Bicubic)
+  Neural         1040 Number of Input Layers; input n: 16+10n Layer, 17+10n Influence
+  Transition     (26 and 27 for input 1, 36 and 37 for input 2, ...)
+                 1038 Latent Detail Noise (percent)   1039 Interpolation (Smooth|Blocky)
+  Frame          1042, 1043 layers "0" and "1"   1041 Timestep Interpolation (0 to 1)
+  Interpolation
+  Text-to-Image  the masks (--mask) are the prompts   1050 Variety (percent)
+                 1044 Automatic Keying   1032 Noise Seed   1029 Scaling
+  A wrong id or value is refused with the parameter's name and the values it takes.
 
 Exit status: 0 when every frame was written; 1 when the render failed (the plug-in's message
 or the failed command is printed); 2 when the command line is wrong.

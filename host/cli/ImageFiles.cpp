@@ -8,6 +8,10 @@
 #include <opencv2/imgproc.hpp>
 #include <system_error>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "host/cli/CliError.h"
 
 namespace quarn::cli {
@@ -101,13 +105,27 @@ cv::Mat pngImage(const host::Image& frame, int depth) {
     return png;
 }
 
-void writePng(const std::string& path, const cv::Mat& image) {
-    const auto folder = std::filesystem::path(path).parent_path();
+void prepareOutputFolder(const std::string& path) {
+    const std::filesystem::path file(path);
+    const auto folder = file.parent_path();
     std::error_code error;
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
     if (error)
         throw renderError(
             fmt::format("cannot create the folder {}: {}", folder.string(), error.message()));
+    if (std::filesystem::is_directory(file, error))
+        throw renderError(fmt::format("cannot write {}: it is a folder", path));
+    // Opening for appending truncates nothing; a file made only for the check goes again.
+    const bool existed = std::filesystem::exists(file, error);
+    std::FILE* probe = std::fopen(path.c_str(), "ab");
+    if (probe == nullptr)
+        throw renderError(fmt::format("cannot write {}: {}", path, std::strerror(errno)));
+    std::fclose(probe);
+    if (!existed) std::filesystem::remove(file, error);
+}
+
+void writePng(const std::string& path, const cv::Mat& image) {
+    prepareOutputFolder(path);
     bool written = false;
     try {
         written = cv::imwrite(path, image);

@@ -16,6 +16,10 @@ host::Image readImageFile(const std::string& path);
 // NaN as 0). The alpha channel is kept.
 cv::Mat pngImage(const host::Image& frame, int depth);
 
+// Makes the folder that the output files go to and checks that files can be written there, so
+// that a render does not run only to fail at its first file. Throws a render error otherwise.
+void prepareOutputFolder(const std::string& path);
+
 // Writes the image as a PNG, creating missing folders. Throws a render error on failure.
 void writePng(const std::string& path, const cv::Mat& image);
 

@@ -65,6 +65,17 @@ void applyParamSettings(host::ParamStore& params, const std::optional<std::strin
         apply(params, indexOfId(params, setting.id, "--param"), setting.value);
 }
 
+std::string selectedModeName(const host::ParamStore& params) {
+    const auto index = params.findById(modeParamId);
+    if (!index) return {};
+    const PF_ParamDef& def = params.def(*index);
+    if (def.param_type != PF_Param_POPUP) return {};
+    const auto choices = splitChoices(def.u.pd.u.namesptr);
+    const A_long choice = def.u.pd.value;
+    if (choice < 1 || choice > static_cast<A_long>(choices.size())) return {};
+    return choices[static_cast<std::size_t>(choice - 1)];
+}
+
 PF_ParamIndex layerParamIndex(const host::ParamStore& params, int id) {
     const PF_ParamIndex index = indexOfId(params, id, "--layer");
     const PF_ParamDef& def = params.def(index);

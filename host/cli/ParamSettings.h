@@ -17,6 +17,9 @@ inline constexpr int modeParamId = 1036;
 void applyParamSettings(host::ParamStore& params, const std::optional<std::string>& mode,
                         const std::vector<ParamSetting>& settings);
 
+// The name of the choice the "Mode" popup holds now; empty when the plug-in has no such popup.
+std::string selectedModeName(const host::ParamStore& params);
+
 // The host index of the layer parameter with this id; a usage error when there is none.
 PF_ParamIndex layerParamIndex(const host::ParamStore& params, int id);
 

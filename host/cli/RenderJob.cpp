@@ -151,6 +151,9 @@ int runRender(const RenderOptions& options) {
             frames.count(), options.out));
     }
 
+    // An output that cannot be written fails now, not after the frames were rendered.
+    prepareOutputFolder(framePath(options.out, frames.first));
+
     const PluginConsole console(options.verbose);
     const auto host = loadPlugin(pluginPath, options);
     host::Composition& composition = host->composition();
@@ -158,16 +161,23 @@ int runRender(const RenderOptions& options) {
     composition.setLayer(0, std::move(input));
     for (const auto& mask : options.masks)
         composition.addMask(host::utf16FromUtf8(mask.name), mask.opacity);
+
+    MessageEcho echo(*host, console.err());
+    Session session(*host, echo, console.err());
+    applyParamSettings(composition.params(), options.mode, options.params);
+    if (options.host == HostKind::premiere &&
+        selectedModeName(composition.params()) == "Text-to-Image") {
+        // Its prompts are the layer's masks, which only the After Effects project API reports.
+        throw usageError(
+            "Text-to-Image reads the effect layer's masks, which Premiere Pro does not offer: "
+            "render it with --host aftereffects");
+    }
     if (!options.masks.empty() && options.host == HostKind::premiere) {
         // Premiere Pro offers no project suites, so a plug-in there cannot read a layer's masks.
         fmt::print(
             console.err(),
             "velmora: warning: Premiere Pro shows the plug-in no masks; --mask has no effect\n");
     }
-
-    MessageEcho echo(*host, console.err());
-    Session session(*host, echo, console.err());
-    applyParamSettings(composition.params(), options.mode, options.params);
     for (auto& [id, image] : layerImages)
         composition.setLayer(layerParamIndex(composition.params(), id), std::move(image));
 

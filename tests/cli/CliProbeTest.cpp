@@ -36,6 +36,7 @@ TEST(CliArguments, BadCommandLinesExitWithTheReason) {
     ScratchDir dir("arguments");
     std::ofstream(dir.file("notes.png")) << "no picture";
     std::ofstream(dir.file("module.quarnplugin")) << "no module";
+    std::filesystem::create_directories(dir.path() / "folder.png");
     const struct {
         std::vector<std::string> args;
         int exitCode;
@@ -63,6 +64,17 @@ TEST(CliArguments, BadCommandLinesExitWithTheReason) {
         {withProbe({"--layer", "9=absent.png"}), 2, "cannot read image absent.png: no such file"},
         {withProbe({"--input", "absent.png"}), 2, "cannot read image absent.png: no such file"},
         {withProbe({"--frames", "0-2"}), 2, "3 frames need a numbered --out pattern"},
+        // The output is checked before anything renders: the probe would fail as asked.
+        {withProbe({"--param", "2000=1", "--out", "folder.png"}), 1,
+         "cannot write folder.png: it is a folder"},
+        {withProbe({"--param", "2000=1", "--out", "notes.png/frame.png"}), 1,
+         "cannot create the folder notes.png"},
+        {withProbe({"--param", "2000=1", "--out", "/sys/velmora.png"}), 1,
+         "cannot write /sys/velmora.png: "},
+        {withProbe({"--host", "premiere", "--mode", "Text-to-Image"}), 2,
+         "Text-to-Image reads the effect layer's masks, which Premiere Pro does not offer"},
+        {withProbe({"--host", "premiere", "--param", "1036=4", "--mask", "a sky"}), 2,
+         "render it with --host aftereffects"},
         {{"render", "--plugin", "absent.quarnplugin"},
          1,
          "no plug-in module at absent.quarnplugin"},
@@ -93,7 +105,7 @@ TEST(CliArguments, HelpDocumentsEveryOption) {
     EXPECT_EQ(result.exitCode, 0);
     for (const char* option :
          {"render", "--mode", "--param", "--size", "--input", "--depth", "--layer", "--mask",
-          "--frames", "--time", "--host", "--out", "--plugin", "--help"}) {
+          "--frames", "--time", "--host", "--out", "--plugin", "--verbose", "--help"}) {
         EXPECT_TRUE(contains(result.out, option)) << option;
     }
 }
