@@ -132,10 +132,12 @@ TEST_F(InferenceOpTest, MalformedNodesAreRefusedWhenMade) {
     auto eight = args(0);
     eight.push_back(std::vector<std::int64_t>{1, 3, 4, 4});
     EXPECT_THROW(makeNode<InferenceOp>(std::move(eight)), std::exception);
+    EXPECT_TRUE(log.has(spdlog::level::err, "inference takes 7, 9 or 10 arguments, not 8"));
     // Seven arguments without any input have nothing to size the output by.
     auto empty = args(0);
     empty[1] = NodeList{};
     EXPECT_THROW(makeNode<InferenceOp>(std::move(empty)), std::exception);
+    EXPECT_TRUE(log.has(spdlog::level::err, "inference without input cannot size its output"));
     // An unknown model fails already when the factory hashes the node.
     auto unknown = args(0);
     unknown[0] = modelNameArgument("nobody");

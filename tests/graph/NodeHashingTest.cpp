@@ -196,12 +196,71 @@ TEST(NodeHashTest, IsComputedOnceWhenTheNodeIsMade) {
     EXPECT_EQ(log.count(spdlog::level::trace, "hash for type 7"), 0u);
 }
 
+TEST(NodeHashTest, EveryOtherKindFeedsTheBytesOfItsRule) {
+    const auto server = graphtest::probeServer();
+    NodeHash probe;
+    server->modelHash(probe, "probe");
+    InferenceOptions options;
+    options.seed = 5;
+    RunFlags flags;
+    flags.writeLogs = true;
+    const auto bytes = [](auto value) {
+        return [value](HashState& state) { hashBytes(&value, sizeof(value), state); };
+    };
+    struct Case {
+        const char* name;
+        OpArgument argument;
+        std::function<void(HashState&)> feed;
+    };
+    const std::vector<Case> table = {
+        {"float", 0.5f, bytes(0.5f)},
+        {"double", 0.5, bytes(0.5)},
+        {"three doubles", std::array<double, 3>{1, 2, 3}, [](HashState& s) {
+             for (const double v : {1.0, 2.0, 3.0}) hashBytes(&v, 8, s);
+         }},
+        {"interpolation", interpBicubic, bytes(static_cast<std::int32_t>(interpBicubic))},
+        {"options", options, [&](HashState& s) { hashOptions(options, s); }},
+        {"run flags", flags, [&](HashState& s) { hashRunFlags(flags, s); }},
+        // The model's own hash stands for the name; the name's bytes are not fed.
+        {"model name", modelNameArgument("probe"), [&](HashState& s) { hashNodeHash(probe, s); }},
+        {"text", textArgument("abc"), [](HashState& s) { hashString("abc", s); }},
+        {"reserved", reservedArgument(), [](HashState&) {}},
+        {"9", OpArgument(std::in_place_index<argUnused9>, 7u), bytes(7u)},
+        {"13", OpArgument(std::in_place_index<argUnused13>, 8u), bytes(8u)},
+        {"16", OpArgument(std::in_place_index<argUnused16>, 9u), bytes(9u)},
+        {"23 as a float", OpArgument(std::in_place_index<argUnused23>, std::uint8_t{200}), bytes(200.0f)},
+        {"25 low half", OpArgument(std::in_place_index<argUnused25>, std::int64_t{0x1122334455667788}),
+         bytes(std::uint32_t{0x55667788})},
+        {"26 second first", OpArgument(std::in_place_index<argUnused26>, std::pair<std::uint32_t, std::uint32_t>{1, 2}),
+         [](HashState& s) {
+             for (const std::uint32_t v : {2u, 1u}) hashBytes(&v, 4, s);
+         }},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.name);
+        // The model server at the end feeds nothing.
+        const auto node = makeNode<FromTextOp>({textArgument("t"), c.argument, server});
+        HashState expected;
+        hashString("FromTextOp", expected);
+        hashString("t", expected);
+        c.feed(expected);
+        EXPECT_EQ(node->hash(), NodeHash::of(expected));
+    }
+}
+
 TEST(NodeHashTest, KindsWithoutARuleCannotBeMade) {
-    LogCapture log;
-    EXPECT_THROW(makeNode<FromTextOp>({textArgument("t"), at::ones({1})}), std::exception);
-    EXPECT_TRUE(log.has(spdlog::level::err, "17"));
-    EXPECT_TRUE(log.has(spdlog::level::err, "type not known"));
-    EXPECT_FALSE(log.has(spdlog::level::trace, "dims match"));
+    const std::vector<std::pair<OpArgument, const char*>> table = {
+        {OpArgument(at::ones({1})), "17"},
+        {OpArgument(std::in_place_index<argUnused18>, std::int64_t{1}), "18"},
+    };
+    for (const auto& [argument, index] : table) {
+        SCOPED_TRACE(index);
+        LogCapture log;
+        EXPECT_THROW(makeNode<FromTextOp>({textArgument("t"), argument}), std::exception);
+        EXPECT_TRUE(log.has(spdlog::level::err, index));
+        EXPECT_TRUE(log.has(spdlog::level::err, "type not known"));
+        EXPECT_FALSE(log.has(spdlog::level::trace, "dims match"));
+    }
 }
 
 TEST(NodeHashTest, AModelNameNeedsAModelServer) {

@@ -228,6 +228,11 @@ TEST(LayoutNodesTest, IndexSizesFollowTheSlices) {
     EXPECT_EQ(evaluateTensor(clipped).colorFormat, colorRgb);
     const auto relabelled = makeNode<IndexOp>({input, crop, colorBgr});
     EXPECT_EQ(evaluateTensor(relabelled).colorFormat, colorBgr);
+    // A slice that starts past the end or stops before its start selects nothing: size 0, as
+    // the tensor it yields, never a negative size.
+    const auto nothing = makeNode<IndexOp>({input, TensorIndexList({Slice(), Slice(), Slice(120, 200), Slice(60, 10)})});
+    EXPECT_EQ(nothing->sizes(), (Sizes{1, 3, 0, 0}));
+    EXPECT_EQ(evaluateTensor(nothing).tensor.sizes(), (at::IntArrayRef{1, 3, 0, 0}));
     // Fewer indices than dimensions leave the rest whole.
     EXPECT_EQ(makeNode<IndexOp>({input, TensorIndexList({Slice(0, 1), Slice(1, 3)})})->sizes(), (Sizes{1, 2, 100, 80}));
 }
