@@ -2,15 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <system_error>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "host/cli/CliError.h"
 

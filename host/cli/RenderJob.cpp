@@ -172,6 +172,12 @@ int runRender(const RenderOptions& options) {
             "Text-to-Image reads the effect layer's masks, which Premiere Pro does not offer: "
             "render it with --host aftereffects");
     }
+    if (options.masks.empty() && selectedModeName(composition.params()) == "Text-to-Image") {
+        // Without a prompt the effect leaves its output as it is: an empty frame, exit 0.
+        fmt::print(console.err(),
+                   "velmora: warning: Text-to-Image takes its prompts from masks; without a "
+                   "--mask the frame stays empty\n");
+    }
     if (!options.masks.empty() && options.host == HostKind::premiere) {
         // Premiere Pro offers no project suites, so a plug-in there cannot read a layer's masks.
         fmt::print(

@@ -186,6 +186,18 @@ TEST(CliFrames, RangesRenderEveryFrameIntoTheNumberedPattern) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("t-7.png")));
 }
 
+TEST(CliWarnings, TextToImageWithoutAMaskSaysWhyTheFrameIsEmpty) {
+    ScratchDir dir("nomask");
+    const auto bare =
+        runVelmora(withProbe({"--mode", "Text-to-Image", "--size", "4x4"}), dir.path());
+    EXPECT_EQ(bare.exitCode, 0) << bare.err;
+    EXPECT_TRUE(contains(bare.err, "without a --mask the frame stays empty")) << bare.err;
+    const auto prompted = runVelmora(
+        withProbe({"--mode", "Text-to-Image", "--size", "4x4", "--mask", "a sky"}), dir.path());
+    EXPECT_EQ(prompted.exitCode, 0) << prompted.err;
+    EXPECT_FALSE(contains(prompted.err, "warning")) << prompted.err;
+}
+
 TEST(CliFailures, AFailedRenderShowsThePluginsMessageAndWritesNothing) {
     ScratchDir dir("failure");
     for (const auto& [host, command] :
