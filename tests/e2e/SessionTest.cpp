@@ -3,9 +3,11 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "E2eSupport.h"
+#include "common/NodeHash.h"
 
 namespace quarn::e2e {
 namespace {
@@ -48,6 +50,14 @@ TEST_F(Session, ParamsSetupDeclaresEveryParameterUnderItsId) {
     EXPECT_EQ(params.def(599).flags, PF_ParamFlag_START_COLLAPSED);
     EXPECT_EQ(params.def(600).u.sd.value, 1);
     EXPECT_DOUBLE_EQ(params.def(601).u.fs_d.value, 0.0);
+}
+
+TEST_F(Session, ARefusedParameterEndsParamsSetupWithTheHostsCode) {
+    h = loadedHost(320, 200);
+    // The eleventh add fails: the ten before it stay, nothing after it is added.
+    h->injectFailure(host::HostCall::addParam, PF_Err_INTERNAL_STRUCT_DAMAGED, 10);
+    EXPECT_EQ(h->beginSession(), PF_Err_INTERNAL_STRUCT_DAMAGED);
+    EXPECT_EQ(h->composition().params().count(), 11);
 }
 
 TEST_F(Session, GlobalSetupFlagsAboutAndSequenceData) {
@@ -117,6 +127,61 @@ TEST_F(Session, PreRenderCoversTheInputAndMixesZerosOutsideTextToImage) {
     const PF_LRect whole{0, 0, 320, 200};
     EXPECT_EQ(std::memcmp(&frame.resultRect, &whole, sizeof whole), 0);
     EXPECT_EQ(std::memcmp(&frame.maxResultRect, &whole, sizeof whole), 0);
+}
+
+TEST_F(Session, TextToImageMixesTheVisibleMasksIntoTheRenderIdentity) {
+    start(320, 200);
+    setParam(*h, modeId, 4);
+    // Only a mask at 0 %: a zeroed state that received nothing.
+    h->composition().addMask(u"hidden", 0.0);
+    EXPECT_EQ(h->renderFrame(0).guidMixIn, std::vector<std::uint8_t>(32, 0));
+
+    h->composition().addMask(u"a bubble pattern", 100.0);
+    h->composition().addMask(u"Tree", 50.0);
+    // Each visible mask in the host's order: its name's bytes, then its opacity's four bytes.
+    HashState state;
+    const std::pair<const char*, float> visible[] = {{"a bubble pattern", 100.0f}, {"Tree", 50.0f}};
+    for (const auto& [name, opacity] : visible) {
+        hashString(name, state);
+        hashBytes(&opacity, sizeof opacity, state);
+    }
+    std::vector<std::uint8_t> expected(32);
+    std::memcpy(expected.data(), state.lanes.data(), expected.size());
+    const host::FrameResult frame = h->renderFrame(0);
+    EXPECT_EQ(frame.err, PF_Err_NONE);
+    EXPECT_EQ(frame.guidMixIn, expected);
+
+    h->composition().masks().back().opacity = 60.0;
+    EXPECT_NE(h->renderFrame(0).guidMixIn, expected);
+}
+
+TEST_F(Session, CustomNoiseNeedsANoiseLayer) {
+    constexpr A_long noiseTypeId = 1025, noiseLayerId = 10;
+    start(320, 200);
+    setParam(*h, noiseTypeId, 2);
+    const host::FrameResult refused = h->renderFrame(0);
+    EXPECT_NE(refused.err, PF_Err_NONE);
+    EXPECT_EQ(displayedMessages(*h),
+              std::vector<std::string>{"\"Noise Type\" is \"Custom Layer\" but no \"Noise\" layer is chosen. "
+                                       "Choose a layer or use \"Generated\" noise."});
+    EXPECT_EQ(outputBytes(*h), inputBytes(320, 200));
+    h->clearMessages();
+
+    // A layer with a horizontal ramp: its pixels become the noise vector.
+    host::Image ramp(160, 100);
+    for (A_long y = 0; y < ramp.height; ++y)
+        for (A_long x = 0; x < ramp.width; ++x) {
+            float* p = &ramp.argb[(static_cast<std::size_t>(y) * ramp.width + x) * 4];
+            p[0] = 1.0f;
+            p[1] = p[2] = p[3] = static_cast<float>(x) / static_cast<float>(ramp.width - 1);
+        }
+    h->composition().setLayer(indexOf(*h, noiseLayerId), ramp);
+    ASSERT_EQ(h->renderFrame(0).err, PF_Err_NONE);
+    EXPECT_TRUE(displayedMessages(*h).empty());
+    const std::vector<std::uint8_t> custom = outputBytes(*h);
+    setParam(*h, noiseTypeId, 1);
+    ASSERT_EQ(h->renderFrame(0).err, PF_Err_NONE);
+    EXPECT_GT(maxDifference(outputBytes(*h), custom), 1);
 }
 
 TEST_F(Session, MissingModelFileTellsTheUserAndShowsTheInput) {
