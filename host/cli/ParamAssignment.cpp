@@ -54,7 +54,7 @@ std::string describeAcceptedValues(const PF_ParamDef& def) {
             return fmt::format("a number from {} to {}{}", def.u.fs_d.valid_min,
                                def.u.fs_d.valid_max, isPercent(def) ? " (percent)" : "");
         case PF_Param_ANGLE:
-            return "an angle in degrees";
+            return fmt::format("an angle in degrees, between -{0} and {0}", maxAngleDegrees);
         case PF_Param_CHECKBOX:
             return "0 or 1";
         case PF_Param_POPUP: {

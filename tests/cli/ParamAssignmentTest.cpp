@@ -113,7 +113,7 @@ TEST(ParamAssignment, RefusesValuesOutsideTheDeclaredRangeAndSaysWhy) {
         {plainFloat, "5.01",
          "(\"Content Multiplicator\", float slider) takes a number from -5 to 5"},
         {angle, "north", "parameter 1028 (\"Noise Offset\", angle) takes an angle in degrees"},
-        {angle, "40000", "an angle in degrees"},  // beyond what 16.16 holds
+        {angle, "40000", "an angle in degrees, between -32768 and 32768"},  // beyond 16.16
         {angle, "nan", "an angle in degrees"},
         {checkbox, "2", "parameter 1031 (\"Normalize\", checkbox) takes 0 or 1"},
         {checkbox, "on", "0 or 1"},
