@@ -14,9 +14,6 @@ namespace quarn::cli {
 
 namespace {
 
-// The host's limit on a layer's width and height.
-constexpr int maxLayerSide = 30000;
-
 std::optional<int> parseNonNegative(const std::string& text) {
     const auto value = parseInteger(text);
     if (!value || *value < 0) return std::nullopt;

@@ -130,6 +130,16 @@ void coverFrames(host::EffectLayer& layer, const FrameSpan& frames) {
     layer.duration = {std::max(end, layer.duration.value), layer.timeScale};
 }
 
+// A picture for a layer, within the host's limit on a layer's sides.
+host::Image readLayerImage(const std::string& path) {
+    host::Image image = readImageFile(path);
+    if (image.width > maxLayerSide || image.height > maxLayerSide) {
+        throw usageError(fmt::format("{} is {} x {}: a layer's sides go from 1 to {}", path,
+                                     image.width, image.height, maxLayerSide));
+    }
+    return image;
+}
+
 }  // namespace
 
 int runRender(const RenderOptions& options) {
@@ -137,10 +147,10 @@ int runRender(const RenderOptions& options) {
     const std::string pluginPath = locatePlugin(options.plugin.value_or(""));
     const FrameSize size = options.size.value_or(defaultFrameSize);
     host::Image input =
-        options.input ? readImageFile(*options.input) : host::Image(size.width, size.height);
+        options.input ? readLayerImage(*options.input) : host::Image(size.width, size.height);
     std::vector<std::pair<int, host::Image>> layerImages;
     for (const auto& layer : options.layers)
-        layerImages.emplace_back(layer.id, readImageFile(layer.file));
+        layerImages.emplace_back(layer.id, readLayerImage(layer.file));
 
     // The host's composition starts with this clock.
     const host::EffectLayer clock;

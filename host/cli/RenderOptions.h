@@ -52,6 +52,9 @@ struct RenderOptions {
     bool verbose = false;  // show the plug-in's own log lines
 };
 
+// The host's limit on a layer's width and height.
+inline constexpr int maxLayerSide = 30000;
+
 // The effect layer's size when neither --size nor --input gives one.
 inline constexpr FrameSize defaultFrameSize{1920, 1080};
 

@@ -37,6 +37,7 @@ TEST(CliArguments, BadCommandLinesExitWithTheReason) {
     std::ofstream(dir.file("notes.png")) << "no picture";
     std::ofstream(dir.file("module.quarnplugin")) << "no module";
     std::filesystem::create_directories(dir.path() / "folder.png");
+    ASSERT_TRUE(cv::imwrite(dir.file("wide.png"), cv::Mat(1, 30001, CV_8UC3, cv::Scalar(0))));
     const struct {
         std::vector<std::string> args;
         int exitCode;
@@ -64,6 +65,9 @@ TEST(CliArguments, BadCommandLinesExitWithTheReason) {
         {withProbe({"--layer", "9=absent.png"}), 2, "cannot read image absent.png: no such file"},
         {withProbe({"--input", "absent.png"}), 2, "cannot read image absent.png: no such file"},
         {withProbe({"--frames", "0-2"}), 2, "3 frames need a numbered --out pattern"},
+        {withProbe({"--input", "wide.png"}), 2,
+         "wide.png is 30001 x 1: a layer's sides go from 1 to 30000"},
+        {withProbe({"--layer", "26=wide.png"}), 2, "wide.png is 30001 x 1"},
         // The output is checked before anything renders: the probe would fail as asked.
         {withProbe({"--param", "2000=1", "--out", "folder.png"}), 1,
          "cannot write folder.png: it is a folder"},
