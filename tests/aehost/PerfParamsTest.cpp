@@ -1,6 +1,7 @@
 // "Backend & Performance": declared after the effect's parameters, shown and hidden per host and
 // device, read per frame into the run options and flags; and the parameter registry.
 #include <string>
+#include <utility>
 
 #include "AehostTestSupport.h"
 #include "aehost/ParamRegistry.h"
@@ -133,6 +134,31 @@ TEST_F(PerfParamsTest, VisibilityFollowsDeviceSamplesAndHost) {
         ASSERT_EQ(host->updateParamsUI(), PF_Err_NONE);
         EXPECT_FALSE(visible(*host, lowerPrecisionIndex, app));
         quarn::pluginInstance().cudaAvailable = 0;
+        host->endSession();
+        EXPECT_TRUE(noBreaches(*host));
+    }
+}
+
+// A host call that fails while a parameter is shown or hidden leaves it as it was and reports
+// nothing; what the host handed out before the failure is given back.
+TEST_F(PerfParamsTest, AFailingVisibilityCallChangesNothingAndGivesEverythingBack) {
+    const std::pair<HostApp, HostCall> cases[] = {
+        {HostApp::afterEffects, HostCall::newEffectRef},
+        {HostApp::afterEffects, HostCall::effectStream},
+        {HostApp::afterEffects, HostCall::setStreamFlag},
+        {HostApp::premiere, HostCall::updateParamUI},
+    };
+    for (const auto& [app, call] : cases) {
+        SCOPED_TRACE(static_cast<int>(call));
+        knobs().showSamples = true;
+        makeHost(app);
+        beginSession();
+        ASSERT_TRUE(visible(*host, samplesIndex, app));
+        knobs().showSamples = false;
+        host->injectFailure(call, PF_Err_BAD_CALLBACK_PARAM, 0, -1);
+        EXPECT_EQ(host->updateParamsUI(), PF_Err_NONE);
+        EXPECT_TRUE(visible(*host, samplesIndex, app));
+        host->clearFailures();
         host->endSession();
         EXPECT_TRUE(noBreaches(*host));
     }
