@@ -157,6 +157,18 @@ TEST(LoadResource, FailuresLogTheirCauseAndThrowPlainExceptions) {
     }
 }
 
+TEST(LoadResource, AFolderInPlaceOfTheFileFailsTheLoad) {
+    // A folder opens for reading but cannot be measured or read; that must not pass for an
+    // empty or zero-filled model.
+    TempFolder folder;
+    std::filesystem::create_directory(folder.path() / "m.bin");
+    LogCapture log;
+    ModelBytes out;
+    EXPECT_THROW(loadResource(wide(folder.path() / "m.bin"), out, true, testing::testKey), std::exception);
+    EXPECT_TRUE(log.has(spdlog::level::err, "loading resource failed"));
+    EXPECT_FALSE(out.data);
+}
+
 TEST(ModelDefinitionFromFile, LoadsFromFolderAndFileName) {
     TempFolder folder;
     const std::string bytes = sequenceBytes(100);

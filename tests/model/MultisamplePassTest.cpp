@@ -99,6 +99,30 @@ TEST_F(MultisamplePass, ShiftedAndMirroredSamplesAlignBack) {
     EXPECT_EQ(log.countContaining("inference test model"), 3);
 }
 
+TEST_F(MultisamplePass, SamplesArePlacedAtTheirOffsetsAndMirroredBack) {
+    // The model adds its own row index and the square of its column index, so every sample's
+    // result shows where the pass placed it: sample 0 at (16, 10), sample 1 mirrored and at
+    // (8, 21), both cropped back there and sample 1 mirrored back.
+    auto m = model(
+        "def forward(self, x):\n"
+        "    h = x.size(2)\n"
+        "    w = x.size(3)\n"
+        "    r = torch.arange(h, dtype=x.dtype).view(1, 1, h, 1)\n"
+        "    c = torch.arange(w, dtype=x.dtype).view(1, 1, 1, w)\n"
+        "    return x + r + c * c / 1000.0\n");
+    constexpr std::int64_t height = 64;
+    constexpr std::int64_t width = 96;
+    const QuarnTensor x = testing::randomImage(1, height, width, 7);
+    const at::Tensor i = at::arange(height, at::kFloat).view({1, 1, height, 1});
+    const at::Tensor c = at::arange(width, at::kFloat).view({1, 1, 1, width});
+    const at::Tensor columns0 = (c + 16) * (c + 16) / 1000.0;
+    const at::Tensor columns1 = (width - 1 - c + 8) * (width - 1 - c + 8) / 1000.0;
+    const at::Tensor expected = x.tensor + i + (10 + 21) / 2.0 + (columns0 + columns1) / 2.0;
+    const at::Tensor out = run(*m, x, sampled(2));
+    ASSERT_EQ(out.sizes(), expected.sizes());
+    EXPECT_TRUE(out.allclose(expected, 0, 1e-4)) << (out - expected).abs().max().item<float>();
+}
+
 TEST_F(MultisamplePass, OutputScaleMovesTheCrop) {
     const QuarnTensor x = testing::randomImage(1, 64, 96, 4);
     auto m = model(doublingSource);
