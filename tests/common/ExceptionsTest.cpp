@@ -18,6 +18,8 @@ TEST(Exceptions, UserTextKeepsItsPointerThroughACopiedRethrow) {
         FAIL();
     } catch (const MessageToUserException& e) {
         seen = e.userText;
+        // The user text never leaks through what(): handlers of std::exception show their own.
+        EXPECT_STREQ(e.what(), std::exception().what());
     }
     EXPECT_EQ(seen, userText);
 }

@@ -105,8 +105,12 @@ TEST(Logging, PrefixBracesAndLevelMapping) {
         quarn::logError("{}", "an error text");
         quarn::logInfo("types {} {} {} {}", static_cast<std::int16_t>(-3), 4.5f, std::string("s"),
                        std::vector<std::int64_t>{1, 3});
+        quarn::logInfo("too few {} {}", 1);  // spdlog's error handler reports it; the caller goes on
+        quarn::logInfo("after the bad line");
         return 0;
     });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("] after the bad line"), std::string::npos) << r.out;
     // Each line carries its own level and the prefix before the caller's text.
     EXPECT_NE(lineWith(r.out, "] braces {} stay").find("[info] [0.0.0] ["), std::string::npos) << r.out;
     EXPECT_NE(lineWith(r.out, "] level seven true").find("[debug] [0.0.0] ["), std::string::npos) << r.out;
@@ -119,6 +123,8 @@ TEST(Logging, FileLoggingDuringAndAfterGlobalSetup) {
     TempFolder folder("velmora-log");
     const fs::path appData = folder.path / "d\xc3\xa9j\xc3\xa0";  // a non-ASCII folder name
     const fs::path file = appData / "quarn-plugins" / "Velmora" / "logfile.txt";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "an earlier session\n";
     auto r = runInChild([&] {
         setenv("LOCALAPPDATA", appData.c_str(), 1);
         quarn::initLogging(L"Velmora", 1, 5, 4);
@@ -133,6 +139,7 @@ TEST(Logging, FileLoggingDuringAndAfterGlobalSetup) {
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find(file.string()), std::string::npos) << r.out;
     const std::string logged = readFile(file);
+    EXPECT_EQ(logged.rfind("an earlier session\n", 0), 0u) << "the file is appended to, not rotated";
     EXPECT_NE(logged.find("[file_logger] [trace] [1.5.4] ["), std::string::npos) << logged;
     EXPECT_NE(logged.find("] during setup 1"), std::string::npos);
     EXPECT_EQ(logged.find("after setup trace"), std::string::npos);
