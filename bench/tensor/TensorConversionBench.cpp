@@ -1,13 +1,13 @@
 // Order and colour conversion of a UHD fp32 frame, each timed against memcpy of the frame's bytes
-// in the same run; the counter memcpy_ratio is the conversion's time over the copy's.
+// in the same run; the counter ratio is the conversion's time over the copy's.
 #include <ATen/ATen.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <vector>
 
+#include "support/PairedTiming.h"
 #include "tensor/QuarnTensor.h"
 
 namespace {
@@ -15,12 +15,6 @@ namespace {
 constexpr std::int64_t frameWidth = 3840;
 constexpr std::int64_t frameHeight = 2160;
 constexpr std::int64_t frameChannels = 4;
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // A host-like frame: four interleaved channels, rows outermost ("bhwc"), wrapped without copying.
 struct Frame {
@@ -36,27 +30,21 @@ struct Frame {
     std::size_t bytes() const { return pixels.size() * sizeof(float); }
 };
 
-// Times `convert` (which must materialise its result) and memcpy of the frame alternately.
+// Times `convert` (which must materialise its result) against memcpy of the frame's bytes.
 void againstMemcpy(benchmark::State& state, const std::function<quarn::QuarnTensor(const Frame&)>& convert) {
     Frame frame;
-    double convertSeconds = 0.0, copySeconds = 0.0;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        const quarn::QuarnTensor result = convert(frame);
-        benchmark::DoNotOptimize(result.tensor.data_ptr());
-        const double converted = secondsSince(start);
-
-        start = Clock::now();
-        std::memcpy(frame.copy.data(), frame.pixels.data(), frame.bytes());
-        benchmark::DoNotOptimize(frame.copy.data());
-        benchmark::ClobberMemory();
-        copySeconds += secondsSince(start);
-
-        convertSeconds += converted;
-        state.SetIterationTime(converted);
-    }
+    quarn::bench::compare(
+        state,
+        [&] {
+            std::memcpy(frame.copy.data(), frame.pixels.data(), frame.bytes());
+            benchmark::DoNotOptimize(frame.copy.data());
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            const quarn::QuarnTensor result = convert(frame);
+            benchmark::DoNotOptimize(result.tensor.data_ptr());
+        });
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(frame.bytes()));
-    state.counters["memcpy_ratio"] = copySeconds > 0.0 ? convertSeconds / copySeconds : 0.0;
 }
 
 void BM_ConvertOrderBhwcToBchw(benchmark::State& state) {
