@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "AehostTestSupport.h"
+#include "aehost/LayerPixels.h"
 #include "platform/cuda/CudaCopy.h"
 
 namespace aehosttest {
@@ -141,6 +142,40 @@ TEST_F(RenderTest, PixelCheckoutReportsBecomeTheirExceptions) {
         host->endSession();
         EXPECT_TRUE(noBreaches(*host));
     }
+}
+
+// A host that counts pixel checkouts and hands out one world.
+int pixelCheckouts = 0;
+PF_EffectWorld countedWorld{};
+PF_Err countPixelCheckout(PF_ProgPtr, A_long, PF_EffectWorld** pixels) {
+    ++pixelCheckouts;
+    *pixels = &countedWorld;
+    return PF_Err_NONE;
+}
+
+TEST(LayerPixels, ASmartCheckoutIsCheckedOutOnceAndAParameterCheckoutNever) {
+    PF_Pixel8 pixel{};
+    countedWorld.data = &pixel;
+    PF_SmartRenderCallbacks callbacks{};
+    callbacks.checkout_layer_pixels = countPixelCheckout;
+    PF_SmartRenderExtra extra{};
+    extra.cb = &callbacks;
+    PF_InData in{};
+    quarn::CommandContext context;
+    context.inData = &in;
+    context.extra = &extra;
+
+    pixelCheckouts = 0;
+    quarn::LayerCheckout smart;
+    smart.smart = 1;
+    EXPECT_TRUE(quarn::hasLayerPixels(&context, smart));
+    EXPECT_TRUE(quarn::hasLayerPixels(&context, smart));
+    EXPECT_EQ(smart.world, &countedWorld);
+    EXPECT_EQ(pixelCheckouts, 1);
+
+    quarn::LayerCheckout param;  // Premiere Pro's: its world came with the parameter
+    EXPECT_FALSE(quarn::hasLayerPixels(&context, param));
+    EXPECT_EQ(pixelCheckouts, 1);
 }
 
 int hostMemoryCopy(void* destination, const void* source, std::size_t bytes) {
