@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "BuildSettings.h"
 #include "host/Host.h"
@@ -85,10 +87,22 @@ public:
         finished_ = true;
         host_.endSession();
         echo_.flush();
-        // The plug-in's manners towards its host: worth knowing, not a failed render.
+        // The plug-in's manners towards its host: worth knowing, not a failed render. A rule
+        // broken again and again (once per parameter, once per frame) is one line with a count.
+        std::vector<std::pair<std::string, int>> lines;
         for (const auto& breach : host_.breaches().all()) {
-            fmt::print(stream_, "velmora: warning: the plug-in broke a host rule: {} in {}: {}\n",
-                       host::breachName(breach.kind), commandName(breach.command), breach.detail);
+            std::string line = fmt::format("{} in {}: {}", host::breachName(breach.kind),
+                                           commandName(breach.command), breach.detail);
+            const auto same = std::find_if(lines.begin(), lines.end(),
+                                           [&](const auto& seen) { return seen.first == line; });
+            if (same == lines.end())
+                lines.emplace_back(std::move(line), 1);
+            else
+                ++same->second;
+        }
+        for (const auto& [line, times] : lines) {
+            fmt::print(stream_, "velmora: warning: the plug-in broke a host rule: {}{}\n", line,
+                       times > 1 ? fmt::format(" ({} times)", times) : std::string());
         }
     }
 

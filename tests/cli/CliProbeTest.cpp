@@ -202,6 +202,19 @@ TEST(CliWarnings, TextToImageWithoutAMaskSaysWhyTheFrameIsEmpty) {
     EXPECT_FALSE(contains(prompted.err, "warning")) << prompted.err;
 }
 
+TEST(CliWarnings, ARuleBrokenInEveryFrameIsOneLineWithACount) {
+    ScratchDir dir("breach");
+    const auto result = runVelmora(
+        withProbe({"--param", "1032=777", "--size", "4x4", "--frames", "0-2", "--out", "f-#.png"}),
+        dir.path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string warning = "velmora: warning: the plug-in broke a host rule: ";
+    const auto first = result.err.find(warning);
+    ASSERT_NE(first, std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find(warning, first + 1), std::string::npos) << result.err;
+    EXPECT_TRUE(contains(result.err, "(3 times)")) << result.err;
+}
+
 TEST(CliFailures, AFailedRenderShowsThePluginsMessageAndWritesNothing) {
     ScratchDir dir("failure");
     for (const auto& [host, command] :

@@ -114,7 +114,9 @@ A_long maskCount(PF_InData* in) {
     A_long count = -1;
     static_cast<const PF_PathQuerySuite1*>(suite)->num_paths(in->effect_ref, PF_LayerIndex_CURRENT,
                                                              &count);
-    in->pica_basicP->ReleaseSuite(kPFPathQuerySuite, kPFPathQuerySuiteVersion1);
+    // Seed 777 asks the probe to break a host rule: the suite stays acquired.
+    if (value(in, seedIndex).u.sd.value != 777)
+        in->pica_basicP->ReleaseSuite(kPFPathQuerySuite, kPFPathQuerySuiteVersion1);
     return count;
 }
 
