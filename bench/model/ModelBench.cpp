@@ -24,7 +24,6 @@
 namespace quarn {
 namespace {
 
-
 using quarn::bench::compare;
 
 std::string pluginFolder() {
