@@ -6,7 +6,7 @@
 
 #include "common/NodeHash.h"
 
-// Neither formatter takes a format specification: log calls print these types with "{}".
+// Neither formatter takes format options: log calls print these types with a plain "{}".
 
 // formatNodeHash: "(a, b), (c,d)" with the lanes as signed decimals.
 template <>

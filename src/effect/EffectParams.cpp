@@ -9,9 +9,9 @@ namespace {
 using namespace paramid;
 
 ParamSpec groupStart(ParamId id, std::string name, PF_ParamFlags flags = 0) {
-    ParamSpec spec{id, ParamKind::groupStart, std::move(name)};
-    spec.flags = flags;
-    return spec;
+    ParamSpec param{id, ParamKind::groupStart, std::move(name)};
+    param.flags = flags;
+    return param;
 }
 
 ParamSpec groupEnd(ParamId id) { return ParamSpec{id, ParamKind::groupEnd, ""}; }
@@ -20,21 +20,21 @@ ParamSpec layer(ParamId id, std::string name) { return ParamSpec{id, ParamKind::
 
 ParamSpec slider(ParamId id, std::string name, double validMin, double validMax, double sliderMin,
                  double sliderMax, double dflt) {
-    ParamSpec spec{id, ParamKind::slider, std::move(name)};
-    spec.validMin = validMin;
-    spec.validMax = validMax;
-    spec.sliderMin = sliderMin;
-    spec.sliderMax = sliderMax;
-    spec.dflt = dflt;
-    return spec;
+    ParamSpec param{id, ParamKind::slider, std::move(name)};
+    param.validMin = validMin;
+    param.validMax = validMax;
+    param.sliderMin = sliderMin;
+    param.sliderMax = sliderMax;
+    param.dflt = dflt;
+    return param;
 }
 
 ParamSpec floatSlider(ParamId id, std::string name, double validMin, double validMax, double sliderMin,
                       double sliderMax, double dflt, bool percent = false) {
-    ParamSpec spec = slider(id, std::move(name), validMin, validMax, sliderMin, sliderMax, dflt);
-    spec.kind = ParamKind::floatSlider;
-    spec.percent = percent;
-    return spec;
+    ParamSpec param = slider(id, std::move(name), validMin, validMax, sliderMin, sliderMax, dflt);
+    param.kind = ParamKind::floatSlider;
+    param.percent = percent;
+    return param;
 }
 
 ParamSpec percentSlider(ParamId id, std::string name, double dflt) {
@@ -42,25 +42,25 @@ ParamSpec percentSlider(ParamId id, std::string name, double dflt) {
 }
 
 ParamSpec popup(ParamId id, std::string name, const char* choices, int dflt) {
-    ParamSpec spec{id, ParamKind::popup, std::move(name)};
-    spec.choices = choices;
-    spec.dflt = dflt;
-    return spec;
+    ParamSpec param{id, ParamKind::popup, std::move(name)};
+    param.choices = choices;
+    param.dflt = dflt;
+    return param;
 }
 
 ParamSpec checkbox(ParamId id, std::string name, bool dflt) {
-    ParamSpec spec{id, ParamKind::checkbox, std::move(name)};
-    spec.dflt = dflt ? 1.0 : 0.0;
-    return spec;
+    ParamSpec param{id, ParamKind::checkbox, std::move(name)};
+    param.dflt = dflt ? 1.0 : 0.0;
+    return param;
 }
 
 ParamSpec angle(ParamId id, std::string name) { return ParamSpec{id, ParamKind::angle, std::move(name)}; }
 
 ParamSpec button(ParamId id, const char* name) {
-    ParamSpec spec{id, ParamKind::button, name};
-    spec.label = name;
-    spec.flags = PF_ParamFlag_SUPERVISE;
-    return spec;
+    ParamSpec param{id, ParamKind::button, name};
+    param.label = name;
+    param.flags = PF_ParamFlag_SUPERVISE;
+    return param;
 }
 
 void appendInputGroup(std::vector<ParamSpec>& table, int i) {
@@ -141,57 +141,57 @@ const std::vector<ParamSpec>& effectParamTable() {
     return table;
 }
 
-void fillParamDef(const ParamSpec& spec, PF_ParamDef& def, A_char* (*hostStrcpy)(A_char*, const A_char*)) {
-    def.uu.id = spec.id;
-    def.flags = spec.flags;
-    hostStrcpy(def.name, spec.name.c_str());
-    switch (spec.kind) {
+void fillParamDef(const ParamSpec& param, PF_ParamDef& def, A_char* (*hostStrcpy)(A_char*, const A_char*)) {
+    def.uu.id = param.id;
+    def.flags = param.flags;
+    hostStrcpy(def.name, param.name.c_str());
+    switch (param.kind) {
         case ParamKind::layer:
             def.param_type = PF_Param_LAYER;
             def.u.ld.dephault = PF_LayerDefault_NONE;
             break;
         case ParamKind::slider:
             def.param_type = PF_Param_SLIDER;
-            def.u.sd.valid_min = static_cast<PF_ParamValue>(spec.validMin);
-            def.u.sd.valid_max = static_cast<PF_ParamValue>(spec.validMax);
-            def.u.sd.slider_min = static_cast<PF_ParamValue>(spec.sliderMin);
-            def.u.sd.slider_max = static_cast<PF_ParamValue>(spec.sliderMax);
-            def.u.sd.value = def.u.sd.dephault = static_cast<PF_ParamValue>(spec.dflt);
+            def.u.sd.valid_min = static_cast<PF_ParamValue>(param.validMin);
+            def.u.sd.valid_max = static_cast<PF_ParamValue>(param.validMax);
+            def.u.sd.slider_min = static_cast<PF_ParamValue>(param.sliderMin);
+            def.u.sd.slider_max = static_cast<PF_ParamValue>(param.sliderMax);
+            def.u.sd.value = def.u.sd.dephault = static_cast<PF_ParamValue>(param.dflt);
             break;
         case ParamKind::floatSlider:
             def.param_type = PF_Param_FLOAT_SLIDER;
-            def.u.fs_d.valid_min = static_cast<PF_FpShort>(spec.validMin);
-            def.u.fs_d.valid_max = static_cast<PF_FpShort>(spec.validMax);
-            def.u.fs_d.slider_min = static_cast<PF_FpShort>(spec.sliderMin);
-            def.u.fs_d.slider_max = static_cast<PF_FpShort>(spec.sliderMax);
-            def.u.fs_d.value = def.u.fs_d.dephault = spec.dflt;
+            def.u.fs_d.valid_min = static_cast<PF_FpShort>(param.validMin);
+            def.u.fs_d.valid_max = static_cast<PF_FpShort>(param.validMax);
+            def.u.fs_d.slider_min = static_cast<PF_FpShort>(param.sliderMin);
+            def.u.fs_d.slider_max = static_cast<PF_FpShort>(param.sliderMax);
+            def.u.fs_d.value = def.u.fs_d.dephault = param.dflt;
             def.u.fs_d.precision = 2;
             def.u.fs_d.curve_tolerance = 0.05f;
-            def.u.fs_d.display_flags = spec.percent ? PF_ValueDisplayFlag_PERCENT : PF_ValueDisplayFlag_NONE;
+            def.u.fs_d.display_flags = param.percent ? PF_ValueDisplayFlag_PERCENT : PF_ValueDisplayFlag_NONE;
             def.u.fs_d.fs_flags = 0;
             break;
         case ParamKind::angle:
             def.param_type = PF_Param_ANGLE;
-            def.u.ad.value = def.u.ad.dephault = static_cast<PF_Fixed>(spec.dflt * PF_FIXED_ONE);
+            def.u.ad.value = def.u.ad.dephault = static_cast<PF_Fixed>(param.dflt * PF_FIXED_ONE);
             break;
         case ParamKind::checkbox:
             def.param_type = PF_Param_CHECKBOX;
-            def.u.bd.value = spec.dflt != 0.0 ? 1 : 0;
-            def.u.bd.dephault = spec.dflt != 0.0 ? 1 : 0;
+            def.u.bd.value = param.dflt != 0.0 ? 1 : 0;
+            def.u.bd.dephault = param.dflt != 0.0 ? 1 : 0;
             def.u.bd.u.nameptr = "";
             break;
         case ParamKind::popup:
             def.param_type = PF_Param_POPUP;
-            def.u.pd.num_choices = choiceCount(spec.choices);
-            def.u.pd.value = static_cast<PF_ParamValue>(spec.dflt);
-            def.u.pd.dephault = static_cast<A_short>(spec.dflt);
-            def.u.pd.u.namesptr = spec.choices;
+            def.u.pd.num_choices = choiceCount(param.choices);
+            def.u.pd.value = static_cast<PF_ParamValue>(param.dflt);
+            def.u.pd.dephault = static_cast<A_short>(param.dflt);
+            def.u.pd.u.namesptr = param.choices;
             break;
         case ParamKind::groupStart: def.param_type = PF_Param_GROUP_START; break;
         case ParamKind::groupEnd: def.param_type = PF_Param_GROUP_END; break;
         case ParamKind::button:
             def.param_type = PF_Param_BUTTON;
-            def.u.button_d.u.namesptr = spec.label;
+            def.u.button_d.u.namesptr = param.label;
             break;
     }
 }

@@ -34,7 +34,7 @@ inline constexpr int effectParamCount = 641;
 const std::vector<ParamSpec>& effectParamTable();
 
 // Fills an all-zero definition from a row; the name goes through the host's string copy.
-void fillParamDef(const ParamSpec& spec, PF_ParamDef& def, A_char* (*hostStrcpy)(A_char*, const A_char*));
+void fillParamDef(const ParamSpec& param, PF_ParamDef& def, A_char* (*hostStrcpy)(A_char*, const A_char*));
 
 // The ids of the "Backend & Performance" parameters by position; position 12 is the end mark.
 inline constexpr std::array<std::int32_t, 13> effectPerfParamIds{2, 3, 4, 9, 5, 7, 8, 6, 1, 1034, 1033, 1035, -1};

@@ -81,16 +81,16 @@ TEST(EffectParamsTable, HoldsThePublishedRowsInIndexOrder) {
     ASSERT_EQ(effectParamTable().size(), 641u);
     for (const Row& row : publishedRows) {
         SCOPED_TRACE(row.index);
-        const ParamSpec& spec = atIndex(row.index);
-        EXPECT_EQ(spec.id, row.id);
-        EXPECT_EQ(spec.kind, row.kind);
-        EXPECT_EQ(spec.name, row.name);
+        const ParamSpec& param = atIndex(row.index);
+        EXPECT_EQ(param.id, row.id);
+        EXPECT_EQ(param.kind, row.kind);
+        EXPECT_EQ(param.name, row.name);
     }
 }
 
 TEST(EffectParamsTable, IdsAreUniqueAndLeaveTheReservedOnesFree) {
     std::set<int> ids;
-    for (const ParamSpec& spec : effectParamTable()) EXPECT_TRUE(ids.insert(spec.id).second) << spec.id;
+    for (const ParamSpec& param : effectParamTable()) EXPECT_TRUE(ids.insert(param.id).second) << param.id;
     // Backend & Performance ids, the never-used 1037 and the four spare ids of each input group.
     for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 1033, 1034, 1035, 1037}) EXPECT_EQ(ids.count(id), 0u) << id;
     for (int i = 0; i < 100; ++i)
