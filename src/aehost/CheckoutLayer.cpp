@@ -12,17 +12,13 @@
 #include "aehost/HostApp.h"
 #include "aehost/LayerTiming.h"
 #include "aehost/SuiteHandler.h"
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "platform/hostapi/PFSuites.h"
 
 namespace quarn {
 
 namespace {
-
-[[noreturn]] void fail(const char* text) {
-    logError("{}", text);
-    throw std::exception();
-}
 
 // Premiere Pro gives no content state: every parameter checkout gets a state of its own, drawn
 // from one generator seeded once from the clock and shared by all render threads.
@@ -46,7 +42,7 @@ A_long scaled(A_long size, const PF_RationalScale& scale) {
 LayerCheckout checkoutAfterEffects(CommandContext* context, PF_ParamIndex index, std::int32_t checkoutId,
                                    std::int32_t time, PF_PreRenderExtra* extra, bool wholeLayer) {
     const PF_InData* in = context->inData;
-    if (!extra || !extra->input || !extra->output || !extra->cb) fail("layer checkout without pre-render callbacks");
+    if (!extra || !extra->input || !extra->output || !extra->cb) failWith("layer checkout without pre-render callbacks");
     LayerCheckout checkout;
     {
         SuiteHandler suites(in->pica_basicP);
@@ -56,7 +52,7 @@ LayerCheckout checkoutAfterEffects(CommandContext* context, PF_ParamIndex index,
         // answered with another content's results.
         if (suites.get<PF_ParamUtilsSuite3>().PF_GetCurrentState(in->effect_ref, index, &start, &duration,
                                                                   &checkout.state) != PF_Err_NONE)
-            fail("could not get layer state");
+            failWith("could not get layer state");
     }
     PF_RenderRequest request = extra->input->output_request;
     if (wholeLayer) {
@@ -68,7 +64,7 @@ LayerCheckout checkoutAfterEffects(CommandContext* context, PF_ParamIndex index,
     request.preserve_rgb_of_zero_alpha = true;
     if (extra->cb->checkout_layer(in->effect_ref, index, checkoutId, &request, time, in->time_step, in->time_scale,
                                   &checkout.result) != PF_Err_NONE)
-        fail("error during checkout");
+        failWith("error during checkout");
     checkout.time = time;
     checkout.checkoutId = checkoutId;
     checkout.smart = 1;
@@ -78,12 +74,12 @@ LayerCheckout checkoutAfterEffects(CommandContext* context, PF_ParamIndex index,
 LayerCheckout checkoutPremiere(CommandContext* context, PF_ParamIndex index, std::int32_t checkoutId,
                                std::int32_t time) {
     const PF_InData* in = context->inData;
-    if (!context->renderArgs) fail("layer checkout outside a frame");
+    if (!context->renderArgs) failWith("layer checkout outside a frame");
     LayerCheckout checkout;
     checkout.state = drawPremiereState();
     if (in->inter.checkout_param(in->effect_ref, index, time, in->time_step, in->time_scale, &checkout.param) !=
         PF_Err_NONE)
-        fail("error during checkout");
+        failWith("error during checkout");
     // From here the parameter is the frame's to check in, whatever happens.
     checkout.world = keepParamCheckout(context->renderArgs, checkout.param);
     const A_long width = scaled(in->width, in->downsample_x);

@@ -9,6 +9,7 @@
 #include "aehost/ScopedSuite.h"
 #include "aehost/Steps.h"
 #include "common/Exceptions.h"
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "platform/cuda/CudaCopy.h"
 #include "platform/hostapi/PFSuites.h"
@@ -17,14 +18,9 @@ namespace quarn {
 
 namespace {
 
-[[noreturn]] void fail(const char* text) {
-    logError("{}", text);
-    throw std::exception();
-}
-
 const PF_SmartRenderCallbacks& smartCallbacks(CommandContext* context) {
     const auto* extra = static_cast<const PF_SmartRenderExtra*>(context->extra);
-    if (!extra || !extra->cb) fail("layer pixels outside a smart render");
+    if (!extra || !extra->cb) failWith("layer pixels outside a smart render");
     return *extra->cb;
 }
 
@@ -34,7 +30,7 @@ void obtainOutput(CommandContext* context) {
     const PF_Err err = smartCallbacks(context).checkout_output(context->inData->effect_ref, &context->output);
     if (err != PF_Err_NONE) {
         logError("{}", err);
-        fail("checkout output failed");
+        failWith("checkout output failed");
     }
 }
 
@@ -44,9 +40,9 @@ void copyGpuWorld(CommandContext* context, PF_EffectWorld* source, PF_EffectWorl
     void* from = nullptr;
     void* to = nullptr;
     if (gpu->GetGPUWorldData(context->inData->effect_ref, source, &from) != PF_Err_NONE || !from)
-        fail("could not get input gpu world memory");
+        failWith("could not get input gpu world memory");
     if (gpu->GetGPUWorldData(context->inData->effect_ref, target, &to) != PF_Err_NONE || !to)
-        fail("could not get output gpu world memory");
+        failWith("could not get output gpu world memory");
     constexpr std::size_t pixelBytes = 16;
     const A_long width = std::min({source->width, target->width, source->rowbytes / 16, target->rowbytes / 16});
     const A_long height = std::min(source->height, target->height);
@@ -58,7 +54,7 @@ void copyGpuWorld(CommandContext* context, PF_EffectWorld* source, PF_EffectWorl
                                                static_cast<std::size_t>(width) * pixelBytes);
         if (err != 0) {
             logError("{}", err);
-            fail("cuda copy error");
+            failWith("cuda copy error");
         }
     }
 }
@@ -96,7 +92,7 @@ void checkoutLayerPixels(LayerCheckout& checkout, CommandContext* context) {
         case PF_Err_OUT_OF_MEMORY: throw PFOutOfMemoryException();
         default:
             logError("{}", err);
-            fail("unknown checkout exception");
+            failWith("unknown checkout exception");
     }
 }
 
@@ -115,18 +111,18 @@ StepResult copyLayerToOutput(CommandContext* context, LayerCheckout& checkout) {
     logStepStart("checkout output");
     obtainOutput(context);
     logStepEnd("checkout output", {});
-    if (!checkout.world) fail("layer to copy has no pixels");
-    if (!context->output) fail("no output world to copy into");
+    if (!checkout.world) failWith("layer to copy has no pixels");
+    if (!context->output) failWith("no output world to copy into");
     switch (context->gpuFramework) {
         case PF_GPU_Framework_NONE:
             if (context->inData->utils->copy(context->inData->effect_ref, checkout.world, context->output, nullptr,
                                              nullptr) != PF_Err_NONE)
-                fail("error during pf_copy");
+                failWith("error during pf_copy");
             break;
         case PF_GPU_Framework_CUDA: copyGpuWorld(context, checkout.world, context->output); break;
         default:
             logError("{}", context->gpuFramework);
-            fail("framework not known");
+            failWith("framework not known");
     }
     return {};
 }

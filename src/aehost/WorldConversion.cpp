@@ -8,6 +8,7 @@
 #include "aehost/RenderArgs.h"
 #include "aehost/ScopedSuite.h"
 #include "aehost/WorldPixels.h"
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "platform/hostapi/PFSuites.h"
 
@@ -15,19 +16,14 @@ namespace quarn {
 
 namespace {
 
-[[noreturn]] void fail(const char* text) {
-    logError("{}", text);
-    throw std::exception();
-}
-
 void requireWorld(const PF_EffectWorld* world) {
-    if (!world) fail("no world to convert (no layer chosen?)");
+    if (!world) failWith("no world to convert (no layer chosen?)");
 }
 
 void* gpuWorldMemory(CommandContext* context, PF_EffectWorld* world, const ScopedSuite<PF_GPUDeviceSuite1>& suite,
                      const char* failure) {
     void* data = nullptr;
-    if (suite->GetGPUWorldData(context->inData->effect_ref, world, &data) != PF_Err_NONE || !data) fail(failure);
+    if (suite->GetGPUWorldData(context->inData->effect_ref, world, &data) != PF_Err_NONE || !data) failWith(failure);
     return data;
 }
 
@@ -39,14 +35,14 @@ PF_PixelFormat worldPixelFormat(CommandContext* context) {
     if (input) checkoutLayerPixels(copy, context);
     if (!copy.world) {
         logWarn("world is empty");
-        fail("cannot fill pixel format");
+        failWith("cannot fill pixel format");
     }
     ScopedSuite<PF_WorldSuite2> worlds(context->inData, context->outData);
     PF_PixelFormat format = PF_PixelFormat_INVALID;
     const PF_Err err = worlds->PF_GetPixelFormat(copy.world, &format);
     if (err != PF_Err_NONE) {
         logError("ppx format {}", err);
-        fail("cannot get pixel format");
+        failWith("cannot get pixel format");
     }
     return format;
 }
@@ -55,7 +51,7 @@ QuarnTensor worldToTensor(CommandContext* context, PF_EffectWorld* world, const 
                           const InferenceOptions& options) {
     requireWorld(world);
     const PixelFormatInfo* format = pixelFormatInfo(worldPixelFormat(context));
-    if (!format) fail("pixel format not known");
+    if (!format) failWith("pixel format not known");
     if (!format->gpu) return pixelsToTensor(*world, world->data, *format, flags, options);
     void* data = nullptr;
     {
@@ -71,7 +67,7 @@ StepResult tensorToWorld(QuarnTensor tensor, PF_EffectWorld* world, CommandConte
     const PF_PixelFormat pixelFormat = worldPixelFormat(context);
     logInfo("pixel format {}", pixelFormat);
     const PixelFormatInfo* format = pixelFormatInfo(pixelFormat);
-    if (!format) fail("wrong format");
+    if (!format) failWith("wrong format");
     const at::Tensor rows = tensorToWorldRows(tensor, *world, *format);
     switch (context->gpuFramework) {
         case PF_GPU_Framework_NONE:
@@ -85,7 +81,7 @@ StepResult tensorToWorld(QuarnTensor tensor, PF_EffectWorld* world, CommandConte
                                     *format);
             break;
         }
-        default: fail("could not copy tensor back to world");
+        default: failWith("could not copy tensor back to world");
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "platform/cuda/CudaCopy.h"
 
@@ -12,24 +13,19 @@ namespace quarn {
 
 namespace {
 
-[[noreturn]] void fail(const char* text) {
-    logError("{}", text);
-    throw std::exception();
-}
-
 // The checks every world passes before its memory is touched; returns the row stride in
 // channel elements.
 std::int64_t checkedRowStride(const PF_EffectWorld& world, const void* data, const PixelFormatInfo& format) {
-    if (data == nullptr) fail("world has no pixel memory");
+    if (data == nullptr) failWith("world has no pixel memory");
     if (world.width <= 0 || world.height <= 0) {
         logError("world size {} x {}", world.width, world.height);
-        fail("world is empty");
+        failWith("world is empty");
     }
     const std::int64_t rowBytes = world.rowbytes;
     if (rowBytes < static_cast<std::int64_t>(world.width) * format.bytesPerPixel() ||
         rowBytes % format.bytesPerChannel != 0) {
         logError("rowbytes {} for width {}", world.rowbytes, world.width);
-        fail("world rows do not hold its width");
+        failWith("world rows do not hold its width");
     }
     return rowBytes / format.bytesPerChannel;
 }
@@ -81,7 +77,7 @@ QuarnTensor pixelsToTensor(const PF_EffectWorld& world, void* data, const PixelF
 }
 
 at::Tensor tensorToWorldRows(const QuarnTensor& tensor, const PF_EffectWorld& world, const PixelFormatInfo& format) {
-    if (!tensor.tensor.defined()) fail("tensor to write is empty");
+    if (!tensor.tensor.defined()) failWith("tensor to write is empty");
     logInfo("tensor device and format {} {}", deviceName(tensor.device), tensorTypeName(tensor.dtype));
     logDebug("in sizes {}", tensor.tensor.sizes().vec());
     logDebug("format {}", tensorTypeName(tensor.dtype));
@@ -103,13 +99,13 @@ at::Tensor tensorToWorldRows(const QuarnTensor& tensor, const PF_EffectWorld& wo
             // Scaled into a tensor of its own, which may then be clamped in place.
             converted.tensor = converted.tensor.mul(format.maxValue).clamp_(0.0, format.maxValue);
             break;
-        default: fail("wrong format");
+        default: failWith("wrong format");
     }
 
     const at::Tensor& t = converted.tensor;
     if (t.dim() != 4 || t.size(0) < 1 || t.size(1) != 4 || t.size(2) < world.height || t.size(3) < world.width) {
         logError("tensor of sizes {} for a world of {} x {}", t.sizes().vec(), world.width, world.height);
-        fail("tensor does not cover the output world");
+        failWith("tensor does not cover the output world");
     }
     at::Tensor rows = t.select(0, 0).permute({1, 2, 0}).narrow(0, 0, world.height).narrow(1, 0, world.width);
     // 16-bit channels go through 32-bit integers: 32768 has no signed 16-bit value of its own
@@ -165,7 +161,7 @@ void writeRowsToDeviceMemory(const at::Tensor& rows, const PF_EffectWorld& world
                                                from + y * rowBytes, bytesPerCopy);
         if (err != 0) {
             logError("cuda error: {}", err);
-            fail("cuda copy error");
+            failWith("cuda copy error");
         }
     }
 }

@@ -1,6 +1,7 @@
 #include <ATen/ATen.h>
 #include <ATen/TensorIndexing.h>
 
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "tensor/QuarnTensor.h"
 
@@ -9,11 +10,6 @@ namespace quarn {
 using at::indexing::Slice;
 
 namespace {
-
-[[noreturn]] void failWith(const char* line) {
-    logError("{}", line);
-    throw std::exception();
-}
 
 // The channels at the given positions, in that order.
 QuarnTensor pickChannels(const QuarnTensor& t, std::vector<std::int64_t> channels, ColorFormat label) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/Failure.h"
 #include "common/Logging.h"
 
 namespace quarn {
@@ -14,11 +15,6 @@ namespace {
 std::int32_t entry(const std::vector<std::int64_t>& sizes, std::size_t index, const char* query) {
     if (index >= sizes.size()) throw std::invalid_argument(std::string("sizes too short in ") + query);
     return static_cast<std::int32_t>(sizes[index]);
-}
-
-[[noreturn]] void failWith(const char* line) {
-    logError("{}", line);
-    throw std::exception();
 }
 
 }  // namespace

@@ -5,21 +5,13 @@
 
 #include <algorithm>
 
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "tensor/QuarnTensor.h"
 
 namespace quarn {
 
 using at::indexing::Slice;
-
-namespace {
-
-[[noreturn]] void failWith(const char* line) {
-    logError("{}", line);
-    throw std::exception();
-}
-
-}  // namespace
 
 QuarnTensor QuarnTensor::fliplr() const {
     const QuarnTensor hwc = convertOrder(orderHwc);
