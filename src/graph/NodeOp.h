@@ -9,7 +9,7 @@
 
 #include "common/NodeHash.h"
 #include "graph/OpArgument.h"
-#include "graph/QuarnIValue.h"
+#include "values/NodeResult.h"
 #include "tensor/TensorEnums.h"
 
 namespace quarn {

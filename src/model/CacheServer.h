@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/NodeHash.h"
-#include "graph/QuarnIValue.h"
+#include "values/CacheValue.h"
 
 namespace quarn {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <ATen/core/ivalue.h>
 
-#include "graph/QuarnIValue.h"
+#include "values/QuarnIValue.h"
 #include "model/InferenceOptions.h"
 
 namespace quarn {

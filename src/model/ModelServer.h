@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/NodeHash.h"
-#include "graph/QuarnIValue.h"
+#include "values/QuarnIValue.h"
 #include "model/InferenceOptions.h"
 #include "model/QuarnModel.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/NodeHash.h"
-#include "graph/QuarnIValue.h"
+#include "values/QuarnIValue.h"
 #include "model/InferenceOptions.h"
 #include "tensor/TensorEnums.h"
 

@@ -2,7 +2,7 @@
 #include <ATen/core/ivalue.h>
 #include <c10/core/Device.h>
 
-#include "graph/QuarnIValue.h"
+#include "values/QuarnIValue.h"
 #include "tensor/TensorEnums.h"
 
 namespace quarn {

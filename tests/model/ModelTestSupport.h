@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "graph/QuarnIValue.h"
+#include "values/QuarnIValue.h"
 #include "model/CacheServer.h"
 #include "model/ModelDefinition.h"
 #include "model/ModelServer.h"

@@ -1,4 +1,4 @@
-#include "graph/QuarnIValue.h"
+#include "values/QuarnIValue.h"
 
 #include <utility>
 
@@ -40,12 +40,5 @@ std::int32_t QuarnIValue::index() const noexcept {
 }
 
 QuarnTensor QuarnIValue::toTensor() const { return std::get<tensorIndex>(payload_); }
-
-std::vector<QuarnIValue> unwrapResults(std::vector<NodeResult> results) {
-    std::vector<QuarnIValue> values;
-    values.reserve(results.size());
-    for (const auto& result : results) values.push_back(std::get<nodeResultValueIndex>(result));
-    return values;
-}
 
 }  // namespace quarn

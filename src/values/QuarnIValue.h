@@ -1,6 +1,5 @@
 #pragma once
 #include <ATen/core/ivalue.h>
-#include <opencv2/core/mat.hpp>
 
 #include <cstdint>
 #include <string>
@@ -65,28 +64,5 @@ public:
 private:
     Payload payload_;
 };
-
-// What one node produces: 0 a framework value, 1 an OpenCV matrix (only ever carried and
-// cached; every consumer that needs a value refuses it). Default: a value holding None.
-using NodeResult = std::variant<QuarnIValue, cv::Mat>;
-inline constexpr std::size_t nodeResultValueIndex = 0;
-inline constexpr std::size_t nodeResultMatIndex = 1;
-
-// The evaluated value of one node argument: 0 the result of one input node, 1 the results of
-// an input list, in list order.
-using NodeInput = std::variant<NodeResult, std::vector<NodeResult>>;
-inline constexpr std::size_t nodeInputSingleIndex = 0;
-inline constexpr std::size_t nodeInputListIndex = 1;
-
-// A value in the result cache: 0 and 1 a node result of that alternative, 2 the whole output
-// list of one model run.
-using CacheValue = std::variant<QuarnIValue, cv::Mat, std::vector<QuarnIValue>>;
-inline constexpr std::size_t cacheValueValueIndex = 0;
-inline constexpr std::size_t cacheValueMatIndex = 1;
-inline constexpr std::size_t cacheValueListIndex = 2;
-
-// The framework values of the results, in order; a matrix among them throws
-// std::bad_variant_access.
-std::vector<QuarnIValue> unwrapResults(std::vector<NodeResult> results);
 
 }  // namespace quarn
