@@ -9,13 +9,13 @@
 #include "common/Exceptions.h"
 #include "common/Logging.h"
 #include "effect/EffectArgs.h"
+#include "effect/ModelCatalogue.h"
 #include "effect/PipelineResults.h"
 #include "graph/ArithmeticOps.h"
 #include "graph/GeneratorOps.h"
-#include "graph/InferenceOp.h"
+#include "graph/InferenceNode.h"
 #include "graph/LayoutOps.h"
 #include "graph/MakeNode.h"
-#include "model/ModelServer.h"
 
 namespace quarn {
 namespace {
@@ -63,9 +63,7 @@ std::shared_ptr<NodeOp> interpolationGraph(std::shared_ptr<NodeOp> a, std::share
     options.padInputs[1] = true;
     options.outputOrder = orderBchw;
     options.outputColor = colorRgb;
-    return makeNode<InferenceOp>(
-        {modelNameArgument("if"), std::vector<std::shared_ptr<NodeOp>>{std::move(a), std::move(b), std::move(timestep)},
-         flags, options, reservedArgument(), sharedModelServer, std::int32_t{0}});
+    return InferenceNode(interpolationModel, {std::move(a), std::move(b), std::move(timestep)}, flags, options).make();
 }
 
 RenderResult renderFrameInterpolation(CommandContext* context, EffectArgs& args) {

@@ -11,14 +11,15 @@
 #include "common/Logging.h"
 #include "effect/EffectArgs.h"
 #include "effect/FitToOutput.h"
+#include "effect/ModelCatalogue.h"
 #include "effect/NoiseGraph.h"
+#include "effect/Superresolution.h"
 #include "graph/ArithmeticOps.h"
 #include "graph/GeneratorOps.h"
-#include "graph/InferenceOp.h"
+#include "graph/InferenceNode.h"
 #include "graph/LayoutOps.h"
 #include "graph/MakeNode.h"
 #include "graph/TensorIndexList.h"
-#include "model/ModelServer.h"
 
 namespace quarn {
 
@@ -63,9 +64,9 @@ std::shared_ptr<NodeOp> shapeContentGraph(std::shared_ptr<NodeOp> vector, float 
 
 const char* generatorName(std::int32_t resolution) {
     switch (resolution) {
-        case 0: return "bg 128";
-        case 1: return "bg 256";
-        default: return "bg 512";
+        case 0: return generator128Model;
+        case 1: return generator256Model;
+        default: return generator512Model;
     }
 }
 
@@ -88,17 +89,13 @@ std::shared_ptr<NodeOp> generatedImageGraph(std::shared_ptr<NodeOp> noise, std::
                                             const RunFlags& flags, const InferenceOptions& options) {
     auto varietyTensor = makeNode<FromNumberOp>({static_cast<double>(variety), flags.device});
     const std::int64_t size = generatorSize(resolution);
-    auto image = makeNode<InferenceOp>(
-        {modelNameArgument(generatorName(resolution)),
-         std::vector<std::shared_ptr<NodeOp>>{std::move(noise), std::move(classVector), std::move(varietyTensor)},
-         flags, options, reservedArgument(), sharedModelServer, std::int32_t{0},
-         std::vector<std::int64_t>{1, 3, size, size}, orderBchw});
+    auto image = InferenceNode(generatorName(resolution),
+                               {std::move(noise), std::move(classVector), std::move(varietyTensor)}, flags, options)
+                     .shape({1, 3, size, size}, orderBchw)
+                     .make();
     image = makeNode<AddOp>({image, 1.0});
     image = makeNode<MulOp>({image, 0.5});
-    if (superresolution) {
-        image = makeNode<InferenceOp>({modelNameArgument("rsda"), std::vector<std::shared_ptr<NodeOp>>{image}, flags,
-                                       options, reservedArgument(), sharedModelServer, std::int32_t{0}});
-    }
+    if (superresolution) image = quarn::superresolution(image, flags, options).make();
     return image;
 }
 

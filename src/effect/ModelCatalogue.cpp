@@ -10,17 +10,17 @@ namespace quarn {
 
 const std::array<CatalogueEntry, catalogueSize>& modelCatalogue() {
     static const std::array<CatalogueEntry, catalogueSize> catalogue{{
-        {"bg 128", build::keyBg128, false, 4, true, true, true},
-        {"bg 256", build::keyBg256, false, 4, true, true, true},
-        {"bg 512", build::keyBg512, false, 4, true, true, true},
-        {"rsda", build::keyRsda, true, 4, true, true, true},
-        {"encdec", build::keyEncdec, true, 4, true, true, true},
-        {"if", build::keyIf, true, 32, true, true, true},
+        {generator128Model, build::keyBg128, false, 4, true, true, true},
+        {generator256Model, build::keyBg256, false, 4, true, true, true},
+        {generator512Model, build::keyBg512, false, 4, true, true, true},
+        {superresolutionModel, build::keyRsda, true, 4, true, true, true},
+        {encoderDecoderModel, build::keyEncdec, true, 4, true, true, true},
+        {interpolationModel, build::keyIf, true, 32, true, true, true},
         // The tokenizer works on text: it never leaves the CPU.
-        {"cl to", build::keyClTo, true, 1, true, false, false},
-        {"cl vtb 32", build::keyClVtb32, true, 1, true, true, true},
-        {"laf", build::keyLaf, false, 1, true, true, true},
-        {"d i s", build::keyDis, true, 4, true, true, true},
+        {tokenizerModel, build::keyClTo, true, 1, true, false, false},
+        {textEncoderModel, build::keyClVtb32, true, 1, true, true, true},
+        {textImageModel, build::keyLaf, false, 1, true, true, true},
+        {keyingModel, build::keyDis, true, 4, true, true, true},
     }};
     return catalogue;
 }

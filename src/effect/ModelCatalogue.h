@@ -7,6 +7,18 @@ namespace quarn {
 
 class ModelServer;
 
+// The names the pipelines run the models by, one per catalogue entry.
+inline constexpr const char* generator128Model = "bg 128";
+inline constexpr const char* generator256Model = "bg 256";
+inline constexpr const char* generator512Model = "bg 512";
+inline constexpr const char* superresolutionModel = "rsda";
+inline constexpr const char* encoderDecoderModel = "encdec";
+inline constexpr const char* interpolationModel = "if";
+inline constexpr const char* tokenizerModel = "cl to";
+inline constexpr const char* textEncoderModel = "cl vtb 32";
+inline constexpr const char* textImageModel = "laf";
+inline constexpr const char* keyingModel = "d i s";
+
 // One model the mode pipelines run, as its definition describes it. The file is key + ".bin" in
 // the plug-in folder, scrambled with the key.
 struct CatalogueEntry {

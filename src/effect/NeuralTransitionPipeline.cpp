@@ -11,13 +11,14 @@
 #include "common/Logging.h"
 #include "effect/EffectArgs.h"
 #include "effect/JitteredRunOptions.h"
+#include "effect/ModelCatalogue.h"
 #include "effect/PipelineResults.h"
+#include "effect/Superresolution.h"
 #include "graph/ArithmeticOps.h"
 #include "graph/GeneratorOps.h"
-#include "graph/InferenceOp.h"
+#include "graph/InferenceNode.h"
 #include "graph/LayoutOps.h"
 #include "graph/MakeNode.h"
-#include "model/ModelServer.h"
 
 namespace quarn {
 namespace {
@@ -41,9 +42,7 @@ std::shared_ptr<NodeOp> resized(std::shared_ptr<NodeOp> image, std::int32_t heig
 
 std::shared_ptr<NodeOp> runEncdec(std::shared_ptr<NodeOp> input, std::shared_ptr<NodeOp> flag, const RunFlags& flags,
                                   const InferenceOptions& options) {
-    return makeNode<InferenceOp>({modelNameArgument("encdec"),
-                                  std::vector<std::shared_ptr<NodeOp>>{std::move(input), std::move(flag)}, flags,
-                                  options, reservedArgument(), sharedModelServer, std::int32_t{0}});
+    return InferenceNode(encoderDecoderModel, {std::move(input), std::move(flag)}, flags, options).make();
 }
 
 std::shared_ptr<NodeOp> encdecFlag(bool encode, DeviceType device) {
@@ -131,14 +130,7 @@ std::shared_ptr<NodeOp> transitionGraph(const std::vector<TransitionLayer>& laye
     mixed = makeNode<AddOp>({mixed, fine});
 
     auto image = decodeLatentGraph(mixed, flags, frameOptions);
-    if (settings.superresolution) {
-        InferenceOptions options = frameOptions;
-        options.runMode = runModePlain;
-        options.outputOrder = orderBchw;
-        options.outputColor = colorRgb;
-        image = makeNode<InferenceOp>({modelNameArgument("rsda"), std::vector<std::shared_ptr<NodeOp>>{image}, flags,
-                                       options, reservedArgument(), sharedModelServer, std::int32_t{0}});
-    }
+    if (settings.superresolution) image = superresolution(image, flags, frameOptions).make();
     return resized(image, settings.height, settings.width, interpBilinear);
 }
 

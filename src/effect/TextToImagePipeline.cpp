@@ -10,15 +10,16 @@
 #include "effect/JitteredRunOptions.h"
 #include "effect/FitToOutput.h"
 #include "effect/GenerativePipeline.h"
+#include "effect/ModelCatalogue.h"
 #include "effect/NoiseGraph.h"
 #include "effect/PipelineResults.h"
 #include "effect/PromptFilter.h"
+#include "effect/Superresolution.h"
 #include "graph/ArithmeticOps.h"
 #include "graph/GeneratorOps.h"
-#include "graph/InferenceOp.h"
+#include "graph/InferenceNode.h"
 #include "graph/LayoutOps.h"
 #include "graph/MakeNode.h"
-#include "model/ModelServer.h"
 
 namespace quarn {
 namespace {
@@ -29,12 +30,6 @@ constexpr std::int64_t embeddingLength = 512;
 constexpr std::int64_t imageSize = 256;
 constexpr std::int64_t superresolutionSize = 1024;
 
-std::shared_ptr<NodeOp> inference(const char* model, std::vector<std::shared_ptr<NodeOp>> inputs, const RunFlags& flags,
-                                  const InferenceOptions& options, std::vector<std::int64_t> sizes) {
-    return makeNode<InferenceOp>({modelNameArgument(model), std::move(inputs), flags, options, reservedArgument(),
-                                  sharedModelServer, std::int32_t{0}, std::move(sizes), orderBchw});
-}
-
 // The matte of the keying model, in [0, 1] at the size of `like`. The model takes the image
 // centred on 0 in brg order and runs multisampled, the one model of the effect that does.
 std::shared_ptr<NodeOp> keyGraph(const std::shared_ptr<NodeOp>& base, const std::shared_ptr<NodeOp>& like,
@@ -42,8 +37,7 @@ std::shared_ptr<NodeOp> keyGraph(const std::shared_ptr<NodeOp>& base, const std:
     auto k = makeNode<AddOp>({base, -0.5});
     k = makeNode<ToColorOp>({k, colorBrg});
     const InferenceOptions options = jitteredRunOptions(frameOptions, runModeMultisample, colorGray);
-    auto key = makeNode<InferenceOp>({modelNameArgument("d i s"), std::vector<std::shared_ptr<NodeOp>>{k}, flags,
-                                      options, reservedArgument(), sharedModelServer, std::int32_t{0}});
+    auto key = InferenceNode(keyingModel, {k}, flags, options).make();
     key = makeNode<NormPredOp>({key});
     key = makeNode<ClampOp>({key, 0.0, 1.0});
     return makeNode<Interpolate2DOp>({key, like->height(), like->width(), interpBilinear, false, true});
@@ -70,14 +64,11 @@ InferenceOptions textEncodingOptions() {
 std::shared_ptr<NodeOp> encodeTextGraph(const std::string& prompt, double weight, const RunFlags& flags) {
     const InferenceOptions options = textEncodingOptions();
     auto text = makeNode<FromTextOp>({textArgument(prompt)});
-    auto tokens = makeNode<InferenceOp>({modelNameArgument("cl to"), std::vector<std::shared_ptr<NodeOp>>{text}, flags,
-                                         options, reservedArgument(), sharedModelServer, std::int32_t{0},
-                                         std::vector<std::int64_t>{1, tokenCount}, orderBc});
+    auto tokens = InferenceNode(tokenizerModel, {text}, flags, options).shape({1, tokenCount}, orderBc).make();
     tokens = makeNode<EnsureOrderOp>({tokens, orderBc});
-    auto embedding = makeNode<InferenceOp>(
-        {modelNameArgument("cl vtb 32"), std::vector<std::shared_ptr<NodeOp>>{tokens}, flags, options,
-         reservedArgument(), sharedModelServer, std::int32_t{0}, std::vector<std::int64_t>{1, embeddingLength},
-         orderBc, textArgument("encode_text")});
+    auto embedding = InferenceNode(textEncoderModel, {tokens}, flags, options)
+                         .method("encode_text", {1, embeddingLength}, orderBc)
+                         .make();
     embedding = makeNode<EnsureOrderOp>({embedding, orderBc});
     return makeNode<MulOp>({embedding, weight});
 }
@@ -102,12 +93,16 @@ std::shared_ptr<NodeOp> textImageGraph(std::shared_ptr<NodeOp> noise, std::share
                                        bool superresolution, bool automaticKeying, const RunFlags& flags,
                                        const InferenceOptions& options) {
     auto z = makeNode<ZerosOp>({std::vector<std::int64_t>{1, 1}, orderBc, deviceCpu, typeFp32, colorRaw});
-    auto base = inference("laf", {std::move(noise), std::move(z), std::move(embedding)}, flags, options,
-                          {1, 3, imageSize, imageSize});
+    auto base = InferenceNode(textImageModel, {std::move(noise), std::move(z), std::move(embedding)}, flags, options)
+                    .shape({1, 3, imageSize, imageSize}, orderBchw)
+                    .make();
     base = makeNode<NormPredOp>({base, -1.0, 1.0, 0.0, 1.0});
-    auto image = superresolution ? inference("rsda", {base}, flags, options,
-                                             {1, 3, superresolutionSize, superresolutionSize})
-                                 : base;
+    auto image = base;
+    if (superresolution) {
+        image = quarn::superresolution(base, flags, options)
+                    .shape({1, 3, superresolutionSize, superresolutionSize}, orderBchw)
+                    .make();
+    }
     if (automaticKeying) {
         auto key = keyGraph(base, image, flags, options);
         image = makeNode<CatOp>({std::vector<std::shared_ptr<NodeOp>>{std::move(key), image}, std::int32_t{1}, colorArgb});
