@@ -1,10 +1,10 @@
 #include "aehost/CheckoutNode.h"
 
-#include <exception>
 
 #include "aehost/LayerPixels.h"
 #include "aehost/RenderArgs.h"
 #include "aehost/WorldConversion.h"
+#include "common/Failure.h"
 #include "common/Logging.h"
 
 namespace quarn {
@@ -22,8 +22,7 @@ void hashValue(const T& value, HashState& state) {
 AECheckoutResultToTensorNodeOp::AECheckoutResultToTensorNodeOp(CommandContext* context, LayerCheckout* checkout)
     : NodeOp(), context_(context), checkout_(checkout) {
     if (!context_ || !checkout_ || !context_->renderArgs) {
-        logError("checkout node without a frame");
-        throw std::exception();
+        failWith("checkout node without a frame");
     }
     const PF_LRect& r = checkout_->result.result_rect;
     const PF_LRect& m = checkout_->result.max_result_rect;

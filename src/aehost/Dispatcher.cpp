@@ -16,6 +16,7 @@
 #include "aehost/Steps.h"
 #include "aehost/UpdateParamsUI.h"
 #include "common/Exceptions.h"
+#include "common/Failure.h"
 #include "common/Logging.h"
 
 namespace quarn {
@@ -54,8 +55,7 @@ PF_Err failCommand(CommandContext* context, PF_Cmd command, bool copyInput, cons
 PF_GPU_Framework gpuFrameworkOf(void* extra) {
     const auto* smart = static_cast<const PF_SmartRenderExtra*>(extra);
     if (!smart || !smart->input) {
-        logError("smart render without its extra record");
-        throw std::exception();
+        failWith("smart render without its extra record");
     }
     return smart->input->what_gpu;
 }

@@ -1,9 +1,9 @@
 #include "aehost/LayerTiming.h"
 
-#include <exception>
 
 #include "aehost/HostApp.h"
 #include "aehost/SuiteHandler.h"
+#include "common/Failure.h"
 #include "common/Logging.h"
 
 namespace quarn {
@@ -11,8 +11,7 @@ namespace quarn {
 namespace {
 
 [[noreturn]] void failDurations() {
-    logError("could not get layer durations");
-    throw std::exception();
+    failWith("could not get layer durations");
 }
 
 A_Time toTimeScale(const A_Time& time, A_u_long timeScale) {

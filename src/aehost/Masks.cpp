@@ -1,8 +1,8 @@
 #include "aehost/Masks.h"
 
-#include <exception>
 
 #include "aehost/ScopeExit.h"
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "platform/hostapi/PFSuites.h"
 
@@ -13,8 +13,7 @@ namespace {
 void check(A_Err err) {
     if (err == A_Err_NONE) return;
     logError("failed with {}. Return!", err);
-    logError("{}", err);
-    throw std::exception();
+    failWith("{}", err);
 }
 
 // A host reference released through its own call when the scope ends.

@@ -1,6 +1,5 @@
 #include "aehost/PreRender.h"
 
-#include <exception>
 #include <new>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "aehost/RenderArgs.h"
 #include "aehost/Steps.h"
 #include "aehost/SuiteHandler.h"
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "platform/hostapi/PFSuites.h"
 
@@ -37,8 +37,7 @@ StepResult newFrameRecord(CommandContext* context) {
 PF_PreRenderExtra& preRenderExtra(CommandContext* context) {
     auto* extra = static_cast<PF_PreRenderExtra*>(context->extra);
     if (!extra || !extra->input || !extra->output) {
-        logError("pre-render without its extra record");
-        throw std::exception();
+        failWith("pre-render without its extra record");
     }
     return *extra;
 }

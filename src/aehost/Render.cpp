@@ -1,6 +1,5 @@
 #include "aehost/Render.h"
 
-#include <exception>
 #include <utility>
 
 #include "aehost/FrameCleanup.h"
@@ -11,6 +10,7 @@
 #include "aehost/Steps.h"
 #include "aehost/SuiteHandler.h"
 #include "aehost/WorldConversion.h"
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "platform/hostapi/PFSuites.h"
 
@@ -46,8 +46,7 @@ PF_Err copyInputWithHost(CommandContext* context) {
 StepResult handleSmartRender(const QuarnPlugin& plugin, CommandContext* context) {
     const auto* extra = static_cast<const PF_SmartRenderExtra*>(context->extra);
     if (!extra || !extra->input || !extra->input->pre_render_data) {
-        logError("smart render without pre-render data");
-        throw std::exception();
+        failWith("smart render without pre-render data");
     }
     {
         SuiteHandler suites(context->inData->pica_basicP);
@@ -56,8 +55,7 @@ StepResult handleSmartRender(const QuarnPlugin& plugin, CommandContext* context)
             static_cast<RenderArgs*>(suites.get<PF_HandleSuite2>().host_lock_handle(context->renderArgsHandle));
     }
     if (!context->renderArgs) {
-        logError("could not lock render args");
-        throw std::exception();
+        failWith("could not lock render args");
     }
     renderAndPost(plugin, context);
     return finishFrame(context, true);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "common/Failure.h"
 #include "common/Logging.h"
 
 namespace quarn {
@@ -19,8 +20,7 @@ double radicalInverse(std::uint32_t base, std::int32_t index) {
         default: throw std::invalid_argument("not implemented");
     }
     if (index < 0 || index >= jitterTableSize) {
-        logError("jitter index {} outside the tables", index);
-        throw std::exception();
+        failWith("jitter index {} outside the tables", index);
     }
     return radicalInverseTables[table][static_cast<std::size_t>(index)];
 }

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <memory>
 
 #include "aehost/CommandContext.h"
 #include "aehost/LayerPixels.h"
 #include "aehost/ParamRegistry.h"
 #include "aehost/RenderArgs.h"
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "effect/EffectParamIds.h"
 
@@ -146,8 +146,7 @@ StepResult checkoutEffectArgs(CommandContext* context) {
 
 EffectArgs& effectArgsOf(const CommandContext* context) {
     if (!context->renderArgs || !context->renderArgs->effectArgs) {
-        logError("frame has no parameter snapshot");
-        throw std::exception();
+        failWith("frame has no parameter snapshot");
     }
     return static_cast<EffectArgs&>(*context->renderArgs->effectArgs);
 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <utility>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "aehost/LayerPixels.h"
 #include "aehost/Rects.h"
 #include "aehost/RenderArgs.h"
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "effect/EffectArgs.h"
 #include "graph/GeneratorOps.h"
@@ -94,8 +94,7 @@ std::shared_ptr<NodeOp> fitImageGraph(std::shared_ptr<NodeOp> image, std::int32_
 std::shared_ptr<NodeOp> fitToOutput(CommandContext* context, const EffectArgs& args, std::shared_ptr<NodeOp> image) {
     checkoutOutput(context);
     if (!context->output) {
-        logError("no output world to fit the image into");
-        throw std::exception();
+        failWith("no output world to fit the image into");
     }
     return fitImageGraph(std::move(image), context->output->width, context->output->height, args.scaling,
                          args.interpolation, context->renderArgs->runFlags.device);

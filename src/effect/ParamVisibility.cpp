@@ -1,6 +1,5 @@
 #include "effect/ParamVisibility.h"
 
-#include <exception>
 #include <string>
 
 #include "aehost/Masks.h"
@@ -8,6 +7,7 @@
 #include "aehost/PerfParams.h"
 #include "aehost/Steps.h"
 #include "aehost/SuiteHandler.h"
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "common/Text.h"
 #include "effect/EffectParamIds.h"
@@ -28,8 +28,7 @@ constexpr std::int32_t customLayerNoisePopup = 2;
 const PF_ParamDef& currentParam(const CommandContext* context, std::int16_t id) {
     const std::uint16_t index = paramIndex(id);
     if (!context->params || !context->params[index]) {
-        logError("parameter {} is missing from the parameter array", id);
-        throw std::exception();
+        failWith("parameter {} is missing from the parameter array", id);
     }
     return *context->params[index];
 }

@@ -1,10 +1,10 @@
 #include "effect/PipelineResults.h"
 
-#include <exception>
 #include <utility>
 #include <variant>
 
 #include "aehost/AECallback.h"
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "graph/NodeOp.h"
 
@@ -12,8 +12,7 @@ namespace quarn {
 
 const PF_EffectWorld& outputWorld(const CommandContext* context) {
     if (!context->output) {
-        logError("no output world");
-        throw std::exception();
+        failWith("no output world");
     }
     return *context->output;
 }

@@ -1,10 +1,10 @@
 #include "effect/TextToImagePipeline.h"
 
-#include <exception>
 #include <utility>
 
 #include "aehost/LayerPixels.h"
 #include "aehost/RenderArgs.h"
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "effect/EffectArgs.h"
 #include "effect/JitteredRunOptions.h"
@@ -76,8 +76,7 @@ std::shared_ptr<NodeOp> encodeTextGraph(const std::string& prompt, double weight
 std::shared_ptr<NodeOp> textEmbeddingGraph(const std::vector<WeightedPrompt>& prompts, float multiplicator,
                                            float addition, const RunFlags& flags) {
     if (prompts.empty()) {
-        logError("no prompt to encode");
-        throw std::exception();
+        failWith("no prompt to encode");
     }
     std::shared_ptr<NodeOp> sum;
     for (const WeightedPrompt& prompt : prompts) {

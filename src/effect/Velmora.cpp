@@ -3,7 +3,6 @@
 #include <c10/core/GradMode.h>
 
 #include <cstring>
-#include <exception>
 
 #include "BuildSettings.h"
 #include "aehost/AECallback.h"
@@ -13,6 +12,7 @@
 #include "aehost/ParamRegistry.h"
 #include "aehost/PluginDirectory.h"
 #include "aehost/SuiteHandler.h"
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "common/NodeHash.h"
 #include "effect/EffectArgs.h"
@@ -54,8 +54,7 @@ void prepareCudaContext(const CommandContext* context) {
     } else if (context->gpuFramework == PF_GPU_Framework_CUDA) {
         popCudaContexts(false);
     } else {
-        logError("gpu framework not know in prepare cuda context");
-        throw std::exception();
+        failWith("gpu framework not know in prepare cuda context");
     }
 }
 
@@ -145,8 +144,7 @@ bool Velmora::returnsExtraPixels() const { return false; }
 
 StepResult Velmora::registerModels(PF_InData* inData) const {
     if (!sharedModelServer) {
-        logError("no model server to register the models with");
-        throw std::exception();
+        failWith("no model server to register the models with");
     }
     registerCatalogue(*sharedModelServer, pluginDirectory(inData));
     return {};

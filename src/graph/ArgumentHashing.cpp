@@ -3,8 +3,8 @@
 #include <ATen/TensorIndexing.h>
 
 #include <cstdint>
-#include <exception>
 
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "graph/NodeOp.h"
 #include "model/ModelServer.h"
@@ -97,8 +97,7 @@ void hashArgument(const OpArgument& argument, const NodeOp& owner, HashState& st
         case argReserved: return;
         default:
             logError("{}", argumentIndex(argument));
-            logError("type not known");
-            throw std::exception();
+            failWith("type not known");
     }
 }
 

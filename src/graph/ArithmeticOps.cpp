@@ -1,9 +1,9 @@
 #include "graph/ArithmeticOps.h"
 
-#include <exception>
 #include <optional>
 #include <vector>
 
+#include "common/Failure.h"
 #include "common/Logging.h"
 
 namespace quarn {
@@ -17,8 +17,7 @@ std::optional<double> scalarOperand(const OpArgument& second, const char* unsupp
         case argFloat: return static_cast<double>(std::get<argFloat>(second));
         case argDouble: return std::get<argDouble>(second);
         default:
-            logError("{}", unsupported);
-            throw std::exception();
+            failWith(unsupported);
     }
 }
 
@@ -48,8 +47,7 @@ NodeResult MulOp::run() {
 std::string FModOp::name() const { return "FMod"; }
 NodeResult FModOp::run() {
     if (argumentIndex(args_.at(1)) != argDouble) {
-        logError("need double");
-        throw std::exception();
+        failWith("need double");
     }
     return NodeResult(inputTensor(0).fmod(getArg<argDouble>(1)));
 }
@@ -83,14 +81,12 @@ NodeResult NormPredOp::run() {
                 case argNode: bounds.push_back(inputTensor(position)); break;
                 case argDouble: bounds.push_back(full(getArg<argDouble>(position), x.device)); break;
                 default:
-                    logError("norm not implemented");
-                    throw std::exception();
+                    failWith("norm not implemented");
             }
         }
         return NodeResult(x.remapRange(bounds[0], bounds[1], bounds[2], bounds[3]));
     }
-    logError("norm not implemented");
-    throw std::exception();
+    failWith("norm not implemented");
 }
 
 }  // namespace quarn

@@ -1,8 +1,8 @@
 #include "graph/InferenceOp.h"
 
-#include <exception>
 #include <utility>
 
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "model/ModelServer.h"
 #include "tensor/TensorDims.h"
@@ -14,8 +14,7 @@ InferenceOp::InferenceOp(std::vector<OpArgument> args) {
     switch (args_.size()) {
         case 7:
             if (getArg<argNodeList>(1).empty()) {
-                logError("inference without input cannot size its output");
-                throw std::exception();
+                failWith("inference without input cannot size its output");
             }
             InferenceOp::inferSizes();
             order_ = getArg<argOptions>(3).outputOrder;
@@ -31,14 +30,12 @@ InferenceOp::InferenceOp(std::vector<OpArgument> args) {
             break;
         default:
             // Any other count would leave the output order unset.
-            logError("inference takes 7, 9 or 10 arguments, not {}", args_.size());
-            throw std::exception();
+            failWith("inference takes 7, 9 or 10 arguments, not {}", args_.size());
     }
     device_ = getArg<argRunFlags>(2).device;
     const auto server = getArg<argModelServer>(5);
     if (!server) {
-        logError("no model server passed");
-        throw std::exception();
+        failWith("no model server passed");
     }
     cache_ = server->cacheServer();
 }
@@ -63,8 +60,7 @@ void InferenceOp::inferSizes() {
         sizes_ = {batchSize(inputSizes, inputOrder), height, width};
     } else {
         logError("expected order {}", static_cast<std::int32_t>(outputOrder));
-        logError("cant set sizes");
-        throw std::exception();
+        failWith("cant set sizes");
     }
 }
 

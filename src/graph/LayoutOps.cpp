@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <exception>
 #include <stdexcept>
 #include <utility>
 
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "tensor/TensorDims.h"
 
@@ -61,8 +61,7 @@ IndexOp::IndexOp(std::vector<OpArgument> args) {
     requireSizes(sizes_, indices.size(), "not implemented in index sizes");
     for (std::size_t k = 0; k < indices.size(); ++k) {
         if (!indices[k].is_slice()) {
-            logError("index is no slice");
-            throw std::exception();
+            failWith("index is no slice");
         }
         const auto& slice = indices[k].slice();
         // The step is not used. A slice that starts past the end yields nothing, never a
@@ -77,8 +76,7 @@ NodeResult IndexOp::run() {
         case 3:
             return NodeResult(inputTensor(0).indexTensor(getArg<argIndices>(1).indices, getArg<argColor>(2)));
         default:
-            logError("Index op not impl");
-            throw std::exception();
+            failWith("Index op not impl");
     }
 }
 
@@ -93,8 +91,7 @@ NodeResult IndexPutOp::run() {
         case argFloat: return NodeResult(target.indexPut(std::move(indices), getArg<argFloat>(2)));
         case argInt: return NodeResult(target.indexPut(std::move(indices), static_cast<float>(getArg<argInt>(2))));
         default:
-            logError("index put variant not implemented");
-            throw std::exception();
+            failWith("index put variant not implemented");
     }
 }
 
@@ -122,8 +119,7 @@ void RepeatOp::checkRepeatCounts() {
     const std::int32_t dims = expectedDims(order_);
     logTrace("{} {}", counts, dims);
     if (counts.size() != static_cast<std::size_t>(dims)) {
-        logError("repeat op sizes error");
-        throw std::exception();
+        failWith("repeat op sizes error");
     }
 }
 NodeResult RepeatOp::run() {
@@ -145,8 +141,7 @@ NodeResult ToColorOp::run() {
     if (args_.size() == 3) {
         parameters = getArg<argTriple>(2);
     } else if (args_.size() != 2) {
-        logError("tocolor not implemented");
-        throw std::exception();
+        failWith("tocolor not implemented");
     }
     return NodeResult(inputTensor(0).convertColorFormat(getArg<argColor>(1), parameters.data()));
 }

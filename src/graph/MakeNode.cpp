@@ -1,8 +1,8 @@
 #include "graph/MakeNode.h"
 
 #include <cstdint>
-#include <exception>
 
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "tensor/TensorEnums.h"
 
@@ -20,8 +20,7 @@ void finishNode(NodeOp& node) {
         logTrace("\n");
         return;
     }
-    logError("{}", "dims don't match");
-    throw std::exception();
+    failWith("dims don't match");
 }
 
 }  // namespace quarn

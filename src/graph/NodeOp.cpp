@@ -1,8 +1,8 @@
 #include "graph/NodeOp.h"
 
-#include <exception>
 #include <utility>
 
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "graph/ArgumentHashing.h"
 #include "model/CacheServer.h"
@@ -50,8 +50,7 @@ NodeHash NodeOp::hash() {
 std::string NodeOp::name() const { return "base"; }
 
 NodeResult NodeOp::run() {
-    logError("run should never be called, called on base object");
-    throw std::exception();
+    failWith("run should never be called, called on base object");
 }
 
 std::shared_ptr<NodeResult> NodeOp::cachedResult() {
@@ -70,8 +69,7 @@ std::shared_ptr<NodeOp> NodeOp::firstInput() const {
         if (const auto* node = std::get_if<argNode>(&argument)) return requireNode(*node);
         if (const auto* list = std::get_if<argNodeList>(&argument)) return requireNode(list->at(0));
     }
-    logError("could not get op to evaluate for input op. Did you forget to set input? {}", name());
-    throw std::exception();
+    failWith("could not get op to evaluate for input op. Did you forget to set input? {}", name());
 }
 
 std::shared_ptr<ModelServer> NodeOp::modelServerArg() const {
@@ -82,8 +80,7 @@ std::shared_ptr<ModelServer> NodeOp::modelServerArg() const {
             break;
         }
     }
-    logError("no model server passed");
-    throw std::exception();
+    failWith("no model server passed");
 }
 
 std::shared_ptr<NodeResult> NodeOp::lookupCache(const NodeHash& key) {
@@ -99,8 +96,7 @@ std::shared_ptr<NodeResult> NodeOp::lookupCache(const NodeHash& key) {
             return std::make_shared<NodeResult>(std::in_place_index<nodeResultMatIndex>,
                                                 std::get<cacheValueMatIndex>(*found));
         default:
-            logError("can't convert to graph eval");
-            throw std::exception();
+            failWith("can't convert to graph eval");
     }
 }
 
@@ -135,8 +131,7 @@ std::vector<NodeResult> NodeOp::inputList(std::int32_t position) {
 
 std::shared_ptr<NodeOp> requireNode(std::shared_ptr<NodeOp> node) {
     if (!node) {
-        logError("input node is missing");
-        throw std::exception();
+        failWith("input node is missing");
     }
     return node;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "common/Failure.h"
 #include "common/Logging.h"
 
 namespace quarn {
@@ -35,8 +36,7 @@ void CacheServer::insert(CacheValue value, const NodeHash& key) {
         const NodeHash oldest = useOrder_.front();
         useOrder_.erase(useOrder_.begin());
         if (entries_.erase(oldest) == 0) {
-            logError("entry not in map, should not happen");
-            throw std::exception();
+            failWith("entry not in map, should not happen");
         }
     }
     auto stored = std::make_shared<CacheValue>(value);

@@ -1,7 +1,7 @@
 #include "model/JitterOffsets.h"
 
-#include <exception>
 
+#include "common/Failure.h"
 #include "common/JitterTables.h"
 #include "common/Logging.h"
 
@@ -9,8 +9,7 @@ namespace quarn {
 
 JitterOffsets jitterOffsets(std::int32_t samples, std::int32_t maxExtension) {
     if (samples < 1 || samples > jitterTableSize) {
-        logError("samples must lie in 1 to {}, not {}", jitterTableSize, samples);
-        throw std::exception();
+        failWith("samples must lie in 1 to {}, not {}", jitterTableSize, samples);
     }
     JitterOffsets offsets;
     offsets.x.reserve(samples);

@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "common/Text.h"
 #include "platform/os/TextEncoding.h"
@@ -25,23 +26,18 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-[[noreturn]] void failRead(const char* reason) {
-    logError("{}", reason);
-    throw std::exception();
-}
-
 }  // namespace
 
 void alignedBufferDeleter(char* block) { ::operator delete[](block, bufferAlignment); }
 
 ModelBytes readFileAligned(std::wstring path) {
     FileHandle file(std::fopen(os::narrowFromWide(path).c_str(), "rb"));
-    if (!file) failRead("file not found");
+    if (!file) failWith("file not found");
 
     // A failed seek would give -1 and wrap the buffer size, so both seeks are checked.
-    if (fseeko(file.get(), 0, SEEK_END) != 0) failRead("cannot seek in file");
+    if (fseeko(file.get(), 0, SEEK_END) != 0) failWith("cannot seek in file");
     const off_t end = ftello(file.get());
-    if (end < 0 || fseeko(file.get(), 0, SEEK_SET) != 0) failRead("cannot seek in file");
+    if (end < 0 || fseeko(file.get(), 0, SEEK_SET) != 0) failWith("cannot seek in file");
     const auto size = static_cast<std::uint64_t>(end);
 
     const std::uint64_t bufferSize = (size & ~std::uint64_t{15}) + 16;
@@ -49,14 +45,14 @@ ModelBytes readFileAligned(std::wstring path) {
     logTrace("buffer size {}", bufferSize);
 
     char* block = static_cast<char*>(::operator new[](bufferSize, bufferAlignment, std::nothrow));
-    if (block == nullptr) failRead("failed to allocated buffer");
+    if (block == nullptr) failWith("failed to allocated buffer");
     logTrace("allocated {} bytes", bufferSize);
     std::memset(block, 0, bufferSize);
     std::shared_ptr<char> buffer(block, alignedBufferDeleter);
 
     // A short read would leave zeros where the archive's bytes belong; the loader would then
     // fail on a damaged archive instead of a missing one, so it fails here.
-    if (std::fread(block, 1, size, file.get()) != size) failRead("file could not be read completely");
+    if (std::fread(block, 1, size, file.get()) != size) failWith("file could not be read completely");
     file.reset();
     return ModelBytes{size, std::move(buffer)};
 }
@@ -102,8 +98,7 @@ void loadResource(std::wstring path, ModelBytes& out, bool scrambled, std::strin
         }
     } catch (const std::exception&) {
         logDebug("loading resource{} failed", narrowPath);
-        logError("{}", "loading resource failed");
-        throw std::exception();
+        failWith("loading resource failed");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "common/Exceptions.h"
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "common/Text.h"
 #include "model/CacheServer.h"
@@ -58,8 +59,7 @@ void ModelServer::modelHash(NodeHash& result, std::string name) {
     std::lock_guard<std::recursive_mutex> lock(modelServerMutex);
     std::shared_ptr<QuarnModel> model;
     if (!findModel(std::move(name), model)) {
-        logError("model not found for hash");
-        throw std::exception();
+        failWith("model not found for hash");
     }
     result = model->hash();
 }
@@ -92,8 +92,7 @@ std::vector<QuarnIValue> ModelServer::runInMode(QuarnModel& model, std::vector<Q
         case runModeSliced: return model.forwardSliced(std::move(copy), flags, options, std::move(method));
         default:
             logDebug("mode not supported");
-            logError("{}", "mode not supported");
-            throw std::exception();
+            failWith("mode not supported");
     }
 }
 
@@ -106,8 +105,7 @@ void ModelServer::run(std::vector<QuarnIValue>& result, std::string name, std::v
     if (cached) {
         logInfo("found entry in model server");
         if (cached->index() != cacheValueListIndex) {
-            logError("cache contains invalid entry");
-            throw std::exception();
+            failWith("cache contains invalid entry");
         }
         result = std::get<cacheValueListIndex>(*cached);
         return;
@@ -116,8 +114,7 @@ void ModelServer::run(std::vector<QuarnIValue>& result, std::string name, std::v
     logInfo("not cached in model server, compute...");
     std::shared_ptr<QuarnModel> model;
     if (!findModel(name, model)) {
-        logError("model {} not found", name);
-        throw std::exception();
+        failWith("model {} not found", name);
     }
     model->setup();
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "model/JitterOffsets.h"
 #include "model/ModelDefinition.h"
@@ -71,8 +72,7 @@ std::vector<QuarnIValue> QuarnModel::forwardMultisample(std::vector<QuarnIValue>
     const JitterOffsets offsets = jitterOffsets(options.samples, options.maxExtension);
     logDebug("run multisampling with {} samples", options.samples);
     if (options.outputScaleDen == 0) {
-        logError("{}", "output scale denominator is 0");
-        throw std::exception();
+        failWith("output scale denominator is 0");
     }
     const std::int32_t scale = options.outputScaleNum / options.outputScaleDen;
 

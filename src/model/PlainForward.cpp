@@ -2,8 +2,8 @@
 #include <ATen/TensorIndexing.h>
 #include <torch/script.h>
 
-#include <exception>
 
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "model/FlattenOutputs.h"
 #include "model/ModelDefinition.h"
@@ -28,8 +28,7 @@ std::vector<QuarnIValue> outputList(QuarnIValue flattened) {
         }
         default:
             logError("payload: {}", flattened.index());
-            logError("{}", "cannot handle return type");
-            throw std::exception();
+            failWith("cannot handle return type");
     }
 }
 
@@ -56,8 +55,7 @@ std::vector<QuarnIValue> QuarnModel::forward(std::vector<QuarnIValue> inputs, Ru
         at::manual_seed(static_cast<std::uint64_t>(static_cast<std::int64_t>(options.seed)));
         logDebug("feed size {}", feed.size());
         if (feed.empty() || feed.size() > maxModuleArguments) {
-            logError("{}", "forward cannot take that much arguments");
-            throw std::exception();
+            failWith("forward cannot take that much arguments");
         }
         result = (*active_)->get_method(method)(std::move(feed));
     }

@@ -7,6 +7,7 @@
 
 #include "BuildSettings.h"
 #include "common/Exceptions.h"
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "model/MemoryReadAdapter64.h"
 #include "model/ModelDefinition.h"
@@ -42,8 +43,7 @@ std::string modelTypeName(ModelType type) {
         case modelTypeOriginal: return "original";
         case modelTypeHalf: return "half";
         default:
-            logError("model type not known");
-            throw std::exception();
+            failWith("model type not known");
     }
 }
 

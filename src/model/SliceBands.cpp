@@ -1,7 +1,7 @@
 #include "model/SliceBands.h"
 
-#include <exception>
 
+#include "common/Failure.h"
 #include "common/Logging.h"
 
 namespace quarn {
@@ -9,8 +9,7 @@ namespace quarn {
 SliceBand sliceBand(std::int32_t height, std::int32_t slices, std::int32_t overlap, std::int32_t sizeMultiple,
                     std::int32_t band) {
     if (slices < 1 || sizeMultiple < 1) {
-        logError("cannot slice into {} bands of multiple {}", slices, sizeMultiple);
-        throw std::exception();
+        failWith("cannot slice into {} bands of multiple {}", slices, sizeMultiple);
     }
     SliceBand b;
     const std::int32_t base = height / slices;
@@ -26,8 +25,7 @@ SliceBand sliceBand(std::int32_t height, std::int32_t slices, std::int32_t overl
 std::int32_t overlapRemoval(std::int32_t outputScaleNum, std::int32_t outputScaleDen, std::int32_t overlap) {
     if (overlap == 0) return 0;
     if (outputScaleDen == 0) {
-        logError("{}", "output scale denominator is 0");
-        throw std::exception();
+        failWith("output scale denominator is 0");
     }
     const float rows = static_cast<float>(outputScaleNum) / static_cast<float>(outputScaleDen) *
                        static_cast<float>(overlap);

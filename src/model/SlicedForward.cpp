@@ -1,5 +1,6 @@
 #include <ATen/TensorIndexing.h>
 
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "model/ModelDefinition.h"
 #include "model/QuarnModel.h"
@@ -76,8 +77,7 @@ std::vector<QuarnIValue> QuarnModel::forwardSliced(std::vector<QuarnIValue> inpu
                 continue;
             }
             if (r >= joined.size()) {
-                logError("band {} returned more outputs than the first band", i);
-                throw std::exception();
+                failWith("band {} returned more outputs than the first band", i);
             }
             QuarnTensor kept;
             if (!last) {

@@ -2,8 +2,8 @@
 
 #include <ATen/core/List.h>
 
-#include <exception>
 
+#include "common/Failure.h"
 #include "common/Logging.h"
 
 namespace quarn {
@@ -37,8 +37,7 @@ c10::IValue toIValue(QuarnIValue value) {
             return c10::IValue(list);
         }
         default:
-            logError("tensor contains no valid content");
-            throw std::exception();
+            failWith("tensor contains no valid content");
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "common/Failure.h"
 #include "common/Logging.h"
 
 namespace quarn {
@@ -21,8 +22,7 @@ TensorType tensorTypeOf(c10::ScalarType scalar) {
         default: break;
     }
     logError("{}", static_cast<std::int32_t>(scalar));
-    logError("scalar type not known");
-    throw std::exception();
+    failWith("scalar type not known");
 }
 
 }  // namespace
@@ -70,8 +70,7 @@ c10::ScalarType toScalarType(TensorType type) {
         case typeBool: return c10::ScalarType::Bool;
         case typeInt: return c10::ScalarType::Int;
     }
-    logError("target type not implemented");
-    throw std::exception();
+    failWith("target type not implemented");
 }
 
 void* tensorDataPtr(const QuarnTensor& t) { return t.tensor.data_ptr(); }

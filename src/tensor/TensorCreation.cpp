@@ -1,5 +1,6 @@
 #include <ATen/ATen.h>
 
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "tensor/QuarnTensor.h"
 #include "tensor/RandomGenerator.h"
@@ -20,8 +21,7 @@ at::TensorOptions creationOptions(DeviceType device, TensorType dtype) {
 void checkSizes(std::vector<std::int64_t> sizes) {
     for (const auto size : sizes) {
         if (size < 0) {
-            logError("size cannot be negative");
-            throw std::exception();
+            failWith("size cannot be negative");
         }
     }
 }
@@ -63,8 +63,7 @@ QuarnTensor full(double value, DeviceType device) {
 QuarnTensor cat(std::vector<QuarnTensor> tensors, std::int64_t dim, DeviceType device, TensorType dtype,
                 ColorFormat colorFormat) {
     if (tensors.empty()) {
-        logError("cat of an empty list");
-        throw std::exception();
+        failWith("cat of an empty list");
     }
     const DataOrder firstOrder = tensors.front().order;
     std::vector<QuarnTensor> common;

@@ -3,6 +3,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "common/Failure.h"
 #include "common/Logging.h"
 
 namespace quarn {
@@ -23,8 +24,7 @@ std::string deviceName(DeviceType device) {
         case deviceCpu: return "cpu";
         case deviceCuda: return "cuda";
     }
-    logError("device type not known");
-    throw std::exception();
+    failWith("device type not known");
 }
 
 std::string tensorTypeName(TensorType type) {
@@ -37,8 +37,7 @@ std::string tensorTypeName(TensorType type) {
         case typeInt: return "int";
     }
     logError("{}", static_cast<std::int32_t>(type));
-    logError("tensor type not known");
-    throw std::exception();
+    failWith("tensor type not known");
 }
 
 std::int32_t channelsOfFormat(ColorFormat format) {
@@ -61,8 +60,7 @@ std::int32_t channelsOfFormat(ColorFormat format) {
         case colorUnset:
         case colorKeep: break;
     }
-    logError("can't get number of channels for this format");
-    throw std::exception();
+    failWith("can't get number of channels for this format");
 }
 
 std::int32_t expectedDims(DataOrder order) {

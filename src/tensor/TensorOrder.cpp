@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "common/Failure.h"
 #include "common/Logging.h"
 #include "tensor/QuarnTensor.h"
 
@@ -37,8 +38,7 @@ at::Tensor fromBchw(const at::Tensor& t, DataOrder to) {
         case orderBc: return t.squeeze(2).squeeze(2);
         case orderBhw:
             if (t.dim() < 2 || t.size(1) != 1) {
-                logError("dim 1 wrong");
-                throw std::exception();
+                failWith("dim 1 wrong");
             }
             return t.squeeze(1);
         case orderBch: return t.squeeze(3);
