@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
+#include <string>
 
 namespace quarn::host {
 
@@ -17,7 +18,21 @@ A_long nextSerial() {
 
 std::size_t LayerSource::frameIndex(A_long time, A_long timeStep) const {
     if (time <= 0 || timeStep <= 0) return 0;
-    return std::min<std::size_t>(frames.size() - 1, static_cast<std::size_t>(time / timeStep));
+    return std::min<std::size_t>(frameCount() - 1, static_cast<std::size_t>(time / timeStep));
+}
+
+const Image& LayerSource::frameAt(A_long time, A_long timeStep) const {
+    const std::size_t index = frameIndex(time, timeStep);
+    if (!reader.read) return frames[index];
+    if (!lastRead_ || lastRead_->first != index) {
+        lastRead_.reset();
+        Image frame = reader.read(index);
+        if (frame.width != reader.width || frame.height != reader.height ||
+            frame.argb.size() != static_cast<std::size_t>(frame.width) * frame.height * 4)
+            throw std::invalid_argument("frame " + std::to_string(index) + " of a layer differs in size from the others");
+        lastRead_.emplace(index, std::move(frame));
+    }
+    return lastRead_->second;
 }
 
 void Composition::setLayer(PF_ParamIndex index, Image image) {
@@ -36,11 +51,32 @@ void Composition::setLayerFrames(PF_ParamIndex index, std::vector<Image> frames)
         if (frame.argb.size() != static_cast<std::size_t>(frame.width) * frame.height * 4)
             throw std::invalid_argument("a layer frame holds the wrong number of values");
     }
+    const A_long width = frames.front().width;
+    const A_long height = frames.front().height;
+    LayerSource source;
+    source.frames = std::move(frames);
+    setSource(index, width, height, std::move(source));
+}
+
+void Composition::setLayerReader(PF_ParamIndex index, FrameReader reader) {
+    if (index < 0) throw std::invalid_argument("layer index " + std::to_string(index));
+    if (reader.count == 0) throw std::invalid_argument("a layer needs at least one frame");
+    if (reader.width <= 0 || reader.height <= 0) throw std::invalid_argument("a layer frame is empty");
+    if (!reader.read) throw std::invalid_argument("a read layer needs a read function");
+    LayerSource source;
+    const A_long width = reader.width;
+    const A_long height = reader.height;
+    source.reader = std::move(reader);
+    setSource(index, width, height, std::move(source));
+}
+
+void Composition::setSource(PF_ParamIndex index, A_long width, A_long height, LayerSource source) {
     if (index == 0) {
-        layer_.width = frames.front().width;
-        layer_.height = frames.front().height;
+        layer_.width = width;
+        layer_.height = height;
     }
-    layers_[index] = LayerSource{nextSerial(), std::move(frames)};
+    source.serial = nextSerial();
+    layers_.insert_or_assign(index, std::move(source));
 }
 
 void Composition::clearLayer(PF_ParamIndex index) { layers_.erase(index); }
@@ -48,6 +84,11 @@ void Composition::clearLayer(PF_ParamIndex index) { layers_.erase(index); }
 const LayerSource* Composition::layer(PF_ParamIndex index) const {
     const auto it = layers_.find(index);
     return it == layers_.end() ? nullptr : &it->second;
+}
+
+void Composition::readFramesAt(A_long time) const {
+    for (const auto& [index, source] : layers_)
+        if (source.reader.read) source.frameAt(time, layer_.timeStep);
 }
 
 Mask& Composition::addMask(std::u16string name, double opacity) {

@@ -1,5 +1,9 @@
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "host/Image.h"
@@ -22,14 +26,31 @@ struct EffectLayer {
     PF_RationalScale downsampleY{1, 1};
 };
 
+// The frames of a layer that are read when the host shows them rather than held in memory (a
+// clip on disk): frame k of `count`, each `width` x `height`. `read` may throw; a frame read
+// ahead of a render (Composition::readFramesAt) fails there rather than inside a command.
+struct FrameReader {
+    A_long width = 0;
+    A_long height = 0;
+    std::size_t count = 0;
+    std::function<Image(std::size_t frame)> read;
+};
+
 // The pixels a layer parameter (or the input, index 0) shows: frame k from time k * timeStep,
 // the last frame after its end.
 struct LayerSource {
     A_long serial = 0;  // unique in the process, so that equal states always mean equal content
-    std::vector<Image> frames;
+    std::vector<Image> frames;  // held in memory; empty when `reader` gives them
+    FrameReader reader;
 
+    std::size_t frameCount() const { return reader.read ? reader.count : frames.size(); }
     std::size_t frameIndex(A_long time, A_long timeStep) const;
-    const Image& frameAt(A_long time, A_long timeStep) const { return frames[frameIndex(time, timeStep)]; }
+    // The frame showing at a time. A read frame stays until another one is asked for, so the
+    // checkouts of one render read it once.
+    const Image& frameAt(A_long time, A_long timeStep) const;
+
+private:
+    mutable std::optional<std::pair<std::size_t, Image>> lastRead_;
 };
 
 class Composition {
@@ -44,9 +65,14 @@ public:
     // frames of different sizes.
     void setLayer(PF_ParamIndex index, Image image);
     void setLayerFrames(PF_ParamIndex index, std::vector<Image> frames);
+    // Frames read when shown. Throws std::invalid_argument for no frames, an empty size or no
+    // read function.
+    void setLayerReader(PF_ParamIndex index, FrameReader reader);
     // The parameter shows no layer ("None").
     void clearLayer(PF_ParamIndex index);
     const LayerSource* layer(PF_ParamIndex index) const;
+    // Reads the frame every read layer shows at this time, so that a render finds it read.
+    void readFramesAt(A_long time) const;
 
     // Masks of the effect layer, in order.
     Mask& addMask(std::u16string name, double opacity = 100.0);
@@ -59,6 +85,8 @@ public:
     PF_State stateOf(PF_ParamIndex index, A_long time) const;
 
 private:
+    void setSource(PF_ParamIndex index, A_long width, A_long height, LayerSource source);
+
     EffectLayer layer_;
     ParamStore params_;
     std::map<PF_ParamIndex, LayerSource> layers_;

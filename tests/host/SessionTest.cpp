@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "HostTestSupport.h"
 
@@ -166,6 +169,28 @@ TEST_P(BothHosts, ReportsTheLayerSpanAndThePluginPath) {
     EXPECT_TRUE(noBreaches(*host));
 }
 
+TEST_P(BothHosts, AReadLayerIsReadOnceForEachFrameItShows) {
+    auto host = loadTestPlugin(GetParam());
+    std::vector<std::size_t> reads;
+    quarn::host::FrameReader reader{5, 3, 3, [&](std::size_t frame) {
+                                        reads.push_back(frame);
+                                        return gradient(5, 3, static_cast<int>(frame) + 1);
+                                    }};
+    host->composition().setLayer(inputParam, gradient(5, 3));
+    host->composition().setLayerReader(otherParam, reader);
+    beginSession(*host);
+    // Time 7 is after the third frame: it shows the last one.
+    for (const auto& [time, shown] : {std::pair{1, 1}, {1, 1}, {0, 0}, {7, 2}}) {
+        const FrameResult frame = host->renderFrame(time);
+        ASSERT_EQ(frame.err, PF_Err_NONE);
+        EXPECT_TRUE(sameImage(*frame.output, quantised(gradient(5, 3, shown + 1), PF_PixelFormat_ARGB32)))
+            << time;
+    }
+    EXPECT_EQ(reads, (std::vector<std::size_t>{1, 0, 2}));
+    EXPECT_EQ(host->endSession(), PF_Err_NONE);
+    EXPECT_TRUE(noBreaches(*host));
+}
+
 INSTANTIATE_TEST_SUITE_P(Hosts, BothHosts, ::testing::Values(HostApp::afterEffects, HostApp::premiere));
 
 TEST(LayerState, EqualForTheSameFrameOfTheSamePicturesOnly) {
@@ -183,6 +208,35 @@ TEST(LayerState, EqualForTheSameFrameOfTheSamePicturesOnly) {
     host->composition().setLayerFrames(inputParam, frames);  // the same pixels, set anew
     EXPECT_NE(stateAt(0), first);
     EXPECT_TRUE(noBreaches(*host));
+}
+
+TEST(LayerState, AReadLayerHasAStateForEachFrameAndReadsAheadOfARender) {
+    auto host = loadTestPlugin();
+    int reads = 0;
+    const auto read = [&](std::size_t frame) {
+        ++reads;
+        if (frame == 2) throw std::runtime_error("frame 2 is gone");
+        return gradient(4, 4, 1);  // equal pictures, still other frames
+    };
+    host->composition().setLayerReader(inputParam, {4, 4, 3, read});
+    EXPECT_EQ(host->composition().effectLayer().width, 4);
+    beginSession(*host, reportState);
+    const auto stateAt = [&](A_long time) {
+        EXPECT_EQ(host->renderFrame(time).err, PF_Err_NONE);
+        return host->messages().back().text;
+    };
+    const std::string first = stateAt(0);
+    EXPECT_NE(stateAt(1), first);
+    host->composition().readFramesAt(1);
+    EXPECT_EQ(reads, 2) << "frame 1 was read already";
+    // A frame that cannot be read fails the read ahead, before any command sees it.
+    EXPECT_THROW(host->composition().readFramesAt(2), std::runtime_error);
+    EXPECT_TRUE(noBreaches(*host));
+
+    for (const quarn::host::FrameReader& bad :
+         {quarn::host::FrameReader{4, 4, 0, read}, quarn::host::FrameReader{0, 4, 1, read},
+          quarn::host::FrameReader{4, 4, 1, nullptr}})
+        EXPECT_THROW(host->composition().setLayerReader(otherParam, bad), std::invalid_argument);
 }
 
 TEST(About, LeavesItsTextWithoutTheDisplayFlag) {
