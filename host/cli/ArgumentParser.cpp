@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "host/cli/CliError.h"
-#include "host/cli/OutputPattern.h"
+#include "host/cli/ImageFiles.h"
 #include "host/cli/ParamUnits.h"
 
 namespace quarn::cli {
@@ -20,16 +20,31 @@ std::optional<int> parseNonNegative(const std::string& text) {
     return static_cast<int>(*value);
 }
 
-// "ID=VALUE" with a parameter id and a non-empty value.
-std::pair<int, std::string> parseIdAssignment(const std::string& option, const std::string& text,
-                                              const char* valueName) {
+// "KEY=VALUE" with a non-empty key and value.
+std::pair<std::string, std::string> splitAssignment(const std::string& option,
+                                                    const std::string& text, const char* form,
+                                                    const char* alternative = "") {
     const auto equals = text.find('=');
-    const auto id =
-        equals == std::string::npos ? std::nullopt : parseInteger(text.substr(0, equals));
-    if (!id || equals + 1 >= text.size()) {
-        throw usageError(fmt::format("{} takes ID={}, not \"{}\"", option, valueName, text));
+    if (equals == std::string::npos || equals == 0 || equals + 1 >= text.size()) {
+        throw usageError(fmt::format("{} takes {}, not \"{}\"{}", option, form, text, alternative));
     }
-    return {static_cast<int>(*id), text.substr(equals + 1)};
+    return {text.substr(0, equals), text.substr(equals + 1)};
+}
+
+// "ID=VALUE" or "NAME=VALUE".
+ParamSetting parseParamSetting(const std::string& option, const std::string& text) {
+    auto [key, value] =
+        splitAssignment(option, text, "ID=VALUE", " (or NAME=VALUE, by the parameter's name)");
+    if (const auto id = parseInteger(key)) return {static_cast<int>(*id), {}, value};
+    return {0, key, value};
+}
+
+// "ID=FILE" with a parameter id.
+LayerSetting parseLayerSetting(const std::string& option, const std::string& text) {
+    auto [key, file] = splitAssignment(option, text, "ID=FILE");
+    const auto id = parseInteger(key);
+    if (!id) throw usageError(fmt::format("{} takes ID=FILE, not \"{}\"", option, text));
+    return {static_cast<int>(*id), file};
 }
 
 HostKind parseHost(const std::string& text) {
@@ -43,32 +58,71 @@ int parseDepth(const std::string& text) {
     throw usageError(fmt::format("--depth takes 8, 16 or 32, not \"{}\"", text));
 }
 
+int parseCount(const std::string& option, const std::string& text, int least, int most) {
+    const auto value = parseInteger(text);
+    if (!value || *value < least || *value > most) {
+        throw usageError(
+            fmt::format("{} takes a whole number from {} to {}, not \"{}\"", option, least, most, text));
+    }
+    return static_cast<int>(*value);
+}
+
 std::string nonEmpty(const std::string& option, const std::string& text) {
     if (text.empty()) throw usageError(fmt::format("{} needs a value", option));
     return text;
 }
 
-RenderOptions parseRender(const std::vector<std::string>& args, std::size_t first) {
+// The options of one command: those that take a value, and the flags.
+struct OptionTable {
+    using Handler = std::function<void(const std::string& option, const std::string& value)>;
+    std::map<std::string, Handler> values;
+    std::map<std::string, std::function<void()>> flags;
+};
+
+void parseOptions(const std::vector<std::string>& args, const OptionTable& table) {
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0) {
+            throw usageError(fmt::format("unexpected argument \"{}\" (see velmora --help)", arg));
+        }
+        const auto equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        if (const auto flag = table.flags.find(name); flag != table.flags.end()) {
+            if (equals != std::string::npos)
+                throw usageError(fmt::format("{} takes no value, not \"{}\"", name, arg));
+            flag->second();
+            continue;
+        }
+        const auto handler = table.values.find(name);
+        if (handler == table.values.end()) {
+            throw usageError(
+                fmt::format("unknown option {} of {} (see velmora --help)", name, args[0]));
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            throw usageError(fmt::format("{} needs a value", name));
+        }
+        handler->second(name, value);
+    }
+}
+
+RenderOptions parseRender(const std::vector<std::string>& args) {
     RenderOptions options;
     bool framesGiven = false;
     bool timeGiven = false;
-
-    using Handler = std::function<void(const std::string& option, const std::string& value)>;
-    const std::map<std::string, Handler> handlers = {
+    OptionTable table;
+    table.values = {
         {"--mode", [&](auto& o, auto& v) { options.mode = nonEmpty(o, v); }},
-        {"--param",
-         [&](auto& o, auto& v) {
-             auto [id, value] = parseIdAssignment(o, v, "VALUE");
-             options.params.push_back({id, value});
-         }},
+        {"--param", [&](auto& o, auto& v) { options.params.push_back(parseParamSetting(o, v)); }},
         {"--size", [&](auto&, auto& v) { options.size = parseFrameSize(v); }},
         {"--input", [&](auto& o, auto& v) { options.input = nonEmpty(o, v); }},
+        {"--start", [&](auto& o, auto& v) { options.start = parseCount(o, v, 0, 1000000000); }},
         {"--depth", [&](auto&, auto& v) { options.depth = parseDepth(v); }},
-        {"--layer",
-         [&](auto& o, auto& v) {
-             auto [id, file] = parseIdAssignment(o, v, "FILE");
-             options.layers.push_back({id, file});
-         }},
+        {"--layer", [&](auto& o, auto& v) { options.layers.push_back(parseLayerSetting(o, v)); }},
         {"--mask", [&](auto&, auto& v) { options.masks.push_back(parseMask(v)); }},
         {"--frames",
          [&](auto&, auto& v) {
@@ -83,41 +137,43 @@ RenderOptions parseRender(const std::vector<std::string>& args, std::size_t firs
         {"--host", [&](auto&, auto& v) { options.host = parseHost(v); }},
         {"--out", [&](auto& o, auto& v) { options.out = nonEmpty(o, v); }},
         {"--plugin", [&](auto& o, auto& v) { options.plugin = nonEmpty(o, v); }},
+        {"--threads", [&](auto& o, auto& v) { options.threads = parseCount(o, v, 1, 1024); }},
     };
-
-    for (std::size_t i = first; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg.rfind("--", 0) != 0) {
-            throw usageError(fmt::format("unexpected argument \"{}\" (see velmora --help)", arg));
-        }
-        if (arg == "--verbose") {
-            options.verbose = true;
-            continue;
-        }
-        const auto equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        const auto handler = handlers.find(name);
-        if (handler == handlers.end()) {
-            throw usageError(fmt::format("unknown option {} (see velmora --help)", name));
-        }
-        std::string value;
-        if (equals != std::string::npos) {
-            value = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            throw usageError(fmt::format("{} needs a value", name));
-        }
-        handler->second(name, value);
-    }
+    table.flags = {
+        {"--verbose", [&] { options.verbose = true; }},
+        {"--quiet", [&] { options.quiet = true; }},
+    };
+    parseOptions(args, table);
 
     if (framesGiven && timeGiven) throw usageError("give either --frames or --time, not both");
     if (options.size && options.input) {
         throw usageError("give either --size or --input: the input image sets the layer's size");
     }
-    if (!isPngPath(options.out)) {
-        throw usageError(fmt::format("--out must name a .png file, not \"{}\"", options.out));
+    const auto format = imageFormatOf(options.out);
+    if (!format) {
+        throw usageError(fmt::format(
+            "--out must name a .png file, or an .exr or .tif file of a 32-bit render, not \"{}\"",
+            options.out));
     }
+    if (*format != ImageFormat::png && options.depth != 32) {
+        throw usageError(fmt::format(
+            "{} is a float file: it takes a 32-bit render (--depth 32); {}-bit renders are "
+            "written as .png",
+            options.out, options.depth));
+    }
+    return options;
+}
+
+ParamsOptions parseParams(const std::vector<std::string>& args) {
+    ParamsOptions options;
+    OptionTable table;
+    table.values = {
+        {"--mode", [&](auto& o, auto& v) { options.mode = nonEmpty(o, v); }},
+        {"--host", [&](auto&, auto& v) { options.host = parseHost(v); }},
+        {"--plugin", [&](auto& o, auto& v) { options.plugin = nonEmpty(o, v); }},
+    };
+    table.flags = {{"--verbose", [&] { options.verbose = true; }}};
+    parseOptions(args, table);
     return options;
 }
 
@@ -184,13 +240,19 @@ Command parseArguments(const std::vector<std::string>& args) {
     for (const auto& arg : args) {
         if (arg == "--help" || arg == "-h") return HelpRequest{};
     }
-    if (args.empty())
-        throw usageError("missing command: velmora render [OPTIONS] (see velmora --help)");
-    if (args[0] != "render") {
-        throw usageError(fmt::format(
-            "unknown command \"{}\": the command is render (see velmora --help)", args[0]));
+    for (const auto& arg : args) {
+        if (arg == "--version") return VersionRequest{};
     }
-    return parseRender(args, 1);
+    if (args.empty()) {
+        throw usageError(
+            "missing command: velmora render [OPTIONS] or velmora params [--mode MODE] (see "
+            "velmora --help)");
+    }
+    if (args[0] == "render") return parseRender(args);
+    if (args[0] == "params") return parseParams(args);
+    throw usageError(fmt::format(
+        "unknown command \"{}\": the commands are render and params (see velmora --help)",
+        args[0]));
 }
 
 }  // namespace quarn::cli

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <exception>
 
+#include "BuildSettings.h"
 #include "host/cli/ArgumentParser.h"
 #include "host/cli/CliError.h"
 #include "host/cli/HelpText.h"
+#include "host/cli/ParamsListing.h"
 #include "host/cli/RenderJob.h"
 
 namespace quarn::cli {
@@ -19,6 +21,12 @@ int runCli(const std::vector<std::string>& args) {
             fmt::print("{}", helpText());
             return exitSuccess;
         }
+        if (std::holds_alternative<VersionRequest>(command)) {
+            fmt::print("velmora {}.{}.{}\n", build::versionMajor, build::versionMinor,
+                       build::versionPatch);
+            return exitSuccess;
+        }
+        if (const auto* params = std::get_if<ParamsOptions>(&command)) return runParams(*params);
         return runRender(std::get<RenderOptions>(command));
     } catch (const CliError& e) {
         std::fflush(stdout);

@@ -1,30 +1,65 @@
-#include "host/cli/OutputPattern.h"
+#include "host/cli/FramePattern.h"
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <cctype>
+#include <optional>
+#include <string>
 
 namespace quarn::cli {
 
-bool isPngPath(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string extension = path.substr(path.size() - 4);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".png";
+namespace {
+
+// Where the frame number goes and how many digits it takes at least.
+struct NumberField {
+    std::size_t first = 0;
+    std::size_t length = 0;
+    int width = 0;
+};
+
+// The last %d or %0Nd (N up to two digits).
+std::optional<NumberField> printfField(const std::string& pattern) {
+    for (auto percent = pattern.rfind('%'); percent != std::string::npos;
+         percent = percent == 0 ? std::string::npos : pattern.rfind('%', percent - 1)) {
+        std::size_t i = percent + 1;
+        int width = 0;
+        if (i < pattern.size() && pattern[i] == '0') {
+            ++i;
+            const std::size_t digits = i;
+            while (i < pattern.size() && i - digits < 2 &&
+                   std::isdigit(static_cast<unsigned char>(pattern[i])))
+                width = width * 10 + (pattern[i++] - '0');
+            if (i == digits) continue;
+        }
+        if (i < pattern.size() && pattern[i] == 'd') return NumberField{percent, i + 1 - percent, width};
+    }
+    return std::nullopt;
 }
 
-bool hasFrameNumber(const std::string& pattern) { return pattern.find('#') != std::string::npos; }
-
-std::string framePath(const std::string& pattern, int frame) {
+std::optional<NumberField> hashField(const std::string& pattern) {
     const auto last = pattern.rfind('#');
-    if (last == std::string::npos) return pattern;
+    if (last == std::string::npos) return std::nullopt;
     auto first = last;
     while (first > 0 && pattern[first - 1] == '#') --first;
-    const auto width = last - first + 1;
-    return pattern.substr(0, first) + fmt::format("{:0{}d}", frame, width) +
-           pattern.substr(last + 1);
+    return NumberField{first, last - first + 1, static_cast<int>(last - first + 1)};
+}
+
+std::optional<NumberField> numberField(const std::string& pattern) {
+    if (auto field = printfField(pattern)) return field;
+    return hashField(pattern);
+}
+
+}  // namespace
+
+bool hasFrameNumber(const std::string& pattern) { return numberField(pattern).has_value(); }
+
+std::string framePath(const std::string& pattern, int frame) {
+    const auto field = numberField(pattern);
+    if (!field) return pattern;
+    const std::string number =
+        field->width > 0 ? fmt::format("{:0{}d}", frame, field->width) : std::to_string(frame);
+    return pattern.substr(0, field->first) + number +
+           pattern.substr(field->first + field->length);
 }
 
 }  // namespace quarn::cli

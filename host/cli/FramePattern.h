@@ -3,9 +3,10 @@
 
 namespace quarn::cli {
 
-// Output files: one PNG path, or a numbered pattern whose last run of '#' becomes the frame
-// number padded with zeros to the run's length ("out/frame-####.png" gives out/frame-0007.png).
-bool isPngPath(const std::string& path);
+// Numbered file names: one file per frame, named by a pattern whose frame number is its last
+// run of '#' padded with zeros to the run's length ("out/frame-####.png" gives
+// out/frame-0007.png), or a printf-style %d or %0Nd ("clip/a-%04d.png"). A path without either
+// is one file for every frame.
 bool hasFrameNumber(const std::string& pattern);
 std::string framePath(const std::string& pattern, int frame);
 

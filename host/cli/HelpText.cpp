@@ -3,15 +3,17 @@
 namespace quarn::cli {
 
 const char* helpText() {
-    return R"(velmora - renders frames of the Velmora effect to PNG files through the stand-in host
+    return R"(velmora - renders frames of the Velmora effect through the stand-in host
 
 Usage:
   velmora render [OPTIONS]
-  velmora --help
+  velmora params [--mode MODE] [--host NAME] [--plugin PATH]
+  velmora --help | --version
 
 The plug-in is loaded, set up and driven the way a host drives it: Global Setup, Params Setup,
 Sequence Setup, Update Params UI, then per frame Smart Pre-Render and Smart Render (After
-Effects) or Render (Premiere Pro), and the set-down commands at the end.
+Effects) or Render (Premiere Pro), and the set-down commands at the end. Every option that
+takes a value takes it as --option VALUE or --option=VALUE.
 
 Options of render:
   --mode MODE          "Generative", "Neural Transition", "Frame Interpolation" or
@@ -22,28 +24,47 @@ Options of render:
                        sliders integers, float sliders decimals (1041=0.25), percent sliders
                        0 to 100 (an optional %), angles in degrees, checkboxes 0 or 1. Values
                        are checked against the ranges the plug-in declared.
+  --param NAME=VALUE   The same by the parameter's name (any case), where the chosen mode
+                       shows one parameter of that name: Resolution=Medium, "Noise Seed=12".
   --size WxH           Size of the effect layer (transparent black). Default: 1920x1080.
   --input FILE         An image as the effect layer's pixels; its size is the layer's size.
+                       A numbered pattern (clip/a-####.png or clip/a-%04d.png) is an image
+                       sequence: frame n of the render shows file n.
+  --layer ID=FILE      An image or an image sequence for the layer parameter with this id
+                       (repeatable).
+  --start N            The file number of frame 0 in the image sequences. Default: 0.
+                       Every file the frames need must be there before anything renders.
   --depth 8|16|32      Bits per channel of every world (32 is float). Default: 8.
-  --layer ID=FILE      An image for the layer parameter with this id (repeatable).
   --mask TEXT[@OP]     Adds a mask named TEXT to the effect layer, with opacity OP percent
                        (default 100). Text-to-Image uses the visible masks' names as prompts.
   --frames A[-B]       Renders frame A, or frames A to B (numbers from 0). Default: 0.
   --time S[-E]         Renders the frame at S seconds, or those from S to E seconds (30
                        frames a second).
   --host NAME          aftereffects (default) or premiere.
-  --out FILE           The PNG to write; with several frames a pattern whose last run of '#'
-                       becomes the frame number (out/frame-####.png). Missing folders are
-                       made. Default: velmora.png. 8-bit renders are written as 8-bit PNGs,
-                       16 and 32-bit renders as 16-bit PNGs; the alpha channel is kept.
+  --out FILE           The file to write; with several frames a numbered pattern
+                       (out/frame-####.png or out/frame-%04d.png). Missing folders are made.
+                       Default: velmora.png. .png: 8-bit renders as 8-bit PNGs, 16 and 32-bit
+                       renders as 16-bit PNGs; .exr (OpenEXR) and .tif: 32-bit float, of a
+                       32-bit render. The alpha channel is kept.
   --plugin PATH        The plug-in module. Default: plugin/Velmora.quarnplugin in the build
                        folder, found from this program's own location. The model files
                        (<key>.bin) are read from the module's folder.
+  --threads N          LibTorch's threads for the models. Default: LibTorch's own choice.
   --verbose            Shows the plug-in's own log lines (on standard error). They are
                        hidden otherwise; the plug-in's log file keeps them either way.
+  --quiet              Shows no progress, no summary and no list of the files written; the
+                       plug-in's messages, warnings and errors stay.
   -h, --help           Shows this text.
+  --version            Shows the program's version.
 
-Some parameter ids of Velmora:
+Options of params (--mode, --host, --plugin and --verbose as for render): lists every
+parameter the plug-in declares at Params Setup, in order, with its id, name, kind, default and
+the values it takes; with --mode only those the mode shows.
+
+Images read: PNG, JPEG, TIFF, OpenEXR and the other formats OpenCV decodes, 8 or 16 bits or
+float, with or without alpha. Float files keep values outside 0 to 1 in a 32-bit render.
+
+Some parameter ids of Velmora (velmora params lists them all):
   every mode     1036 Mode (Generative|Neural Transition|Frame Interpolation|Text-to-Image)
                  14 Use Superresolution
   Generative     1023 Number of Classes; input n (n = 1, 2, ...): 14+10n Class,
@@ -62,7 +83,7 @@ Some parameter ids of Velmora:
   A wrong id or value is refused with the parameter's name and the values it takes.
 
 Exit status: 0 when every frame was written; 1 when the render failed (the plug-in's message
-or the failed command is printed); 2 when the command line is wrong.
+and the failed command are printed); 2 when the command line is wrong.
 )";
 }
 

@@ -2,14 +2,18 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <system_error>
+#include <vector>
 
 #include "host/cli/CliError.h"
 
@@ -23,7 +27,15 @@ void reverseChannels(const cv::Mat& from, cv::Mat& to) {
     cv::mixChannels(&from, 1, &to, 1, fromTo, 4);
 }
 
+// OpenCV decodes and encodes OpenEXR only when this is set before its first use of the codec;
+// a value the user set stays.
+void enableOpenExr() {
+    static const bool enabled = ::setenv("OPENCV_IO_ENABLE_OPENEXR", "1", 0) == 0;
+    (void)enabled;
+}
+
 cv::Mat readBgra(const std::string& path) {
+    enableOpenExr();
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
         throw usageError(fmt::format("cannot read image {}: no such file", path));
@@ -75,6 +87,18 @@ double whiteOf(int cvDepth) {
 
 }  // namespace
 
+std::optional<ImageFormat> imageFormatOf(const std::string& path) {
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return std::nullopt;
+    std::string extension = path.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == "png") return ImageFormat::png;
+    if (extension == "exr") return ImageFormat::exr;
+    if (extension == "tif" || extension == "tiff") return ImageFormat::tiff;
+    return std::nullopt;
+}
+
 host::Image readImageFile(const std::string& path) {
     const cv::Mat bgra = readBgra(path);
     host::Image image;
@@ -88,11 +112,16 @@ host::Image readImageFile(const std::string& path) {
     return image;
 }
 
-cv::Mat pngImage(const host::Image& frame, int depth) {
+cv::Mat floatImage(const host::Image& frame) {
     // The host's picture is only read; the header is not written through.
     const cv::Mat argb(frame.height, frame.width, CV_32FC4, const_cast<float*>(frame.argb.data()));
     cv::Mat bgra(frame.height, frame.width, CV_32FC4);
     reverseChannels(argb, bgra);
+    return bgra;
+}
+
+cv::Mat pngImage(const host::Image& frame, int depth) {
+    cv::Mat bgra = floatImage(frame);
     cv::patchNaNs(bgra, 0.0);
     cv::Mat png;
     // convertTo rounds to the nearest value and saturates at the type's limits.
@@ -123,11 +152,20 @@ void prepareOutputFolder(const std::string& path) {
     if (!existed) std::filesystem::remove(file, error);
 }
 
-void writePng(const std::string& path, const cv::Mat& image) {
+cv::Mat outputImage(const host::Image& frame, int depth, ImageFormat format) {
+    return format == ImageFormat::png ? pngImage(frame, depth) : floatImage(frame);
+}
+
+void writeImageFile(const std::string& path, const cv::Mat& image) {
+    enableOpenExr();
     prepareOutputFolder(path);
+    // Full floats, not halves, whatever OpenCV's default.
+    std::vector<int> options;
+    if (imageFormatOf(path) == ImageFormat::exr)
+        options = {cv::IMWRITE_EXR_TYPE, cv::IMWRITE_EXR_TYPE_FLOAT};
     bool written = false;
     try {
-        written = cv::imwrite(path, image);
+        written = cv::imwrite(path, image, options);
     } catch (const cv::Exception& e) {
         throw renderError(fmt::format("cannot write {}: {}", path, e.what()));
     }

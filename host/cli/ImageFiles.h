@@ -1,10 +1,17 @@
 #pragma once
 #include <opencv2/core/mat.hpp>
+#include <optional>
 #include <string>
 
 #include "host/Image.h"
 
 namespace quarn::cli {
+
+// The files a render is written to: PNGs of 8 or 16 bits, or 32-bit float OpenEXR and TIFF.
+enum class ImageFormat { png, exr, tiff };
+
+// The format an output path names by its extension (.png, .exr, .tif or .tiff, any case).
+std::optional<ImageFormat> imageFormatOf(const std::string& path);
 
 // An image file as the host's picture of a layer frame (A, R, G, B, 0 to 1): 8-bit and 16-bit
 // files are scaled by their white, float files taken as they are; grey and colour images
@@ -16,11 +23,19 @@ host::Image readImageFile(const std::string& path);
 // NaN as 0). The alpha channel is kept.
 cv::Mat pngImage(const host::Image& frame, int depth);
 
+// A frame as a BGRA float image for OpenEXR and TIFF: every value as it is, NaN included.
+cv::Mat floatImage(const host::Image& frame);
+
+// A rendered frame in the file format of its path: 8-bit renders as 8-bit PNGs, 16 and 32-bit
+// ones as 16-bit PNGs, and 32-bit ones as float OpenEXR or TIFF files.
+cv::Mat outputImage(const host::Image& frame, int depth, ImageFormat format);
+
 // Makes the folder that the output files go to and checks that files can be written there, so
 // that a render does not run only to fail at its first file. Throws a render error otherwise.
 void prepareOutputFolder(const std::string& path);
 
-// Writes the image as a PNG, creating missing folders. Throws a render error on failure.
-void writePng(const std::string& path, const cv::Mat& image);
+// Writes the image in the format of its path's extension (floats of OpenEXR files as 32-bit
+// floats), creating missing folders. Throws a render error on failure.
+void writeImageFile(const std::string& path, const cv::Mat& image);
 
 }  // namespace quarn::cli

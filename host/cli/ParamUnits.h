@@ -9,6 +9,9 @@
 // Conversions between the values a user types and the units the host stores.
 namespace quarn::cli {
 
+// Names of choices and parameters are matched ignoring case (ASCII).
+bool equalIgnoringCase(std::string_view a, std::string_view b);
+
 // The whole text as a finite number (no trailing characters); nothing otherwise.
 std::optional<double> parseNumber(std::string_view text);
 // The whole text as a decimal integer that fits 32 bits; nothing otherwise.

@@ -5,10 +5,19 @@
 
 namespace quarn::cli {
 
+std::string timingText(int frames, double seconds) {
+    const double rate = seconds > 0 ? frames / seconds : 0.0;
+    return fmt::format("{:.1f} s ({:.2f} frames a second)", seconds, rate);
+}
+
 ProgressLine::ProgressLine(int totalFrames, std::FILE* stream)
     : total_(totalFrames), stream_(stream), inPlace_(::isatty(::fileno(stream)) == 1) {}
 
 ProgressLine::~ProgressLine() { interrupt(); }
+
+double ProgressLine::seconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
 
 void ProgressLine::frameDone(int frame, const std::string& path) {
     ++done_;
@@ -18,7 +27,7 @@ void ProgressLine::frameDone(int frame, const std::string& path) {
         fmt::format("frame {} ({} of {}, {}%) written to {}", frame, done_, total_, percent, path);
     if (inPlace_) {
         // \033[K clears what a longer earlier line left behind.
-        fmt::print(stream_, "\r{}\033[K", text);
+        fmt::print(stream_, "\r{}, {}\033[K", text, timingText(done_, seconds()));
         lineOpen_ = true;
     } else {
         fmt::print(stream_, "{}\n", text);
@@ -31,6 +40,13 @@ void ProgressLine::interrupt() {
     fmt::print(stream_, "\n");
     std::fflush(stream_);
     lineOpen_ = false;
+}
+
+void ProgressLine::summary() {
+    interrupt();
+    if (total_ <= 1) return;
+    fmt::print(stream_, "velmora: rendered {} frames in {}\n", done_, timingText(done_, seconds()));
+    std::fflush(stream_);
 }
 
 }  // namespace quarn::cli

@@ -9,12 +9,13 @@ enum class HostKind { afterEffects, premiere };
 
 struct ParamSetting {
     int id = 0;
+    std::string name;   // instead of the id: a name unique among the chosen mode's parameters
     std::string value;  // in the parameter's own units; checked against its definition later
 };
 
 struct LayerSetting {
     int id = 0;
-    std::string file;
+    std::string file;  // an image, or a numbered pattern of an image sequence
 };
 
 struct MaskSetting {
@@ -41,7 +42,8 @@ struct RenderOptions {
     std::optional<std::string> mode;   // a name or a 1-based number of the "Mode" popup
     std::vector<ParamSetting> params;  // in command-line order
     std::optional<FrameSize> size;
-    std::optional<std::string> input;
+    std::optional<std::string> input;  // an image, or a numbered pattern of an image sequence
+    int start = 0;  // the file number of frame 0 in the image sequences
     int depth = 8;
     std::vector<LayerSetting> layers;
     std::vector<MaskSetting> masks;
@@ -49,7 +51,17 @@ struct RenderOptions {
     HostKind host = HostKind::afterEffects;
     std::string out = "velmora.png";
     std::optional<std::string> plugin;
+    std::optional<int> threads;  // LibTorch's intra-op threads; its own choice when not given
     bool verbose = false;  // show the plug-in's own log lines
+    bool quiet = false;    // no progress, no summary, no list of the files written
+};
+
+// `velmora params`: the parameters the plug-in declares, or those a mode shows.
+struct ParamsOptions {
+    std::optional<std::string> mode;
+    HostKind host = HostKind::afterEffects;
+    std::optional<std::string> plugin;
+    bool verbose = false;
 };
 
 // The host's limit on a layer's width and height.

@@ -2,7 +2,8 @@
 
 #include "host/cli/ArgumentParser.h"
 #include "host/cli/CliError.h"
-#include "host/cli/OutputPattern.h"
+#include "host/cli/FramePattern.h"
+#include "host/cli/ImageFiles.h"
 
 namespace quarn::cli {
 namespace {
@@ -87,7 +88,6 @@ TEST(ArgumentParser, RefusesWrongCommandLinesWithTheReason) {
         {{"render", "--size", "10x10", "--input", "a.png"}, "either --size or --input"},
         {{"render", "--depth", "12"}, "--depth takes 8, 16 or 32"},
         {{"render", "--param", "1032"}, "--param takes ID=VALUE, not \"1032\""},
-        {{"render", "--param", "seed=3"}, "--param takes ID=VALUE"},
         {{"render", "--param", "1032="}, "--param takes ID=VALUE"},
         {{"render", "--layer", "1042"}, "--layer takes ID=FILE"},
         {{"render", "--mask", "@50"}, "--mask needs a text"},
@@ -112,14 +112,28 @@ TEST(ArgumentParser, RefusesWrongCommandLinesWithTheReason) {
     }
 }
 
-TEST(OutputPattern, NumbersTheLastRunOfHashes) {
+TEST(FramePattern, NumbersTheLastRunOfHashesOrAPrintfField) {
     EXPECT_EQ(framePath("out/frame-####.png", 7), "out/frame-0007.png");
     EXPECT_EQ(framePath("out/#/f-##.png", 123), "out/#/f-123.png");  // wider numbers are not cut
     EXPECT_EQ(framePath("single.png", 4), "single.png");
+    EXPECT_EQ(framePath("clip/a-%04d.png", 12), "clip/a-0012.png");
+    EXPECT_EQ(framePath("clip/a-%d.png", 12), "clip/a-12.png");
+    EXPECT_EQ(framePath("100%/a-%03d.png", 5), "100%/a-005.png");
+    EXPECT_EQ(framePath("a-%s.png", 5), "a-%s.png");  // no number field
     EXPECT_TRUE(hasFrameNumber("a-#.png"));
+    EXPECT_TRUE(hasFrameNumber("a-%05d.exr"));
     EXPECT_FALSE(hasFrameNumber("a.png"));
-    EXPECT_TRUE(isPngPath("A.PNG"));
-    EXPECT_FALSE(isPngPath("png"));
+    EXPECT_FALSE(hasFrameNumber("50%.png"));
+}
+
+TEST(ImageFormat, IsTheOutputPathsExtension) {
+    EXPECT_EQ(imageFormatOf("A.PNG"), ImageFormat::png);
+    EXPECT_EQ(imageFormatOf("out/f-####.exr"), ImageFormat::exr);
+    EXPECT_EQ(imageFormatOf("f.tif"), ImageFormat::tiff);
+    EXPECT_EQ(imageFormatOf("f.TIFF"), ImageFormat::tiff);
+    EXPECT_FALSE(imageFormatOf("png"));
+    EXPECT_FALSE(imageFormatOf("f.jpg"));
+    EXPECT_FALSE(imageFormatOf("out.exr/frame"));
 }
 
 }  // namespace

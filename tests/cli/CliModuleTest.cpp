@@ -109,9 +109,18 @@ TEST_F(CliModule, AMissingModelFileIsTheRenderFailureWithThePluginsMessage) {
     const auto result =
         runVelmora({"render", "--plugin", lonely.string(), "--size", "96x96"}, dir.path());
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(contains(result.err, "Velmora: Model file was not found.")) << result.err;
-    EXPECT_TRUE(contains(result.err, "velmora: error: frame 0: Smart Render failed with code 516"))
+    // One line: the plug-in's message as it is, the host's code, then the folder the renderer
+    // found without the files.
+    EXPECT_TRUE(contains(result.err,
+                         "velmora: error: frame 0: Model file was not found. This means the "
+                         "installation is probably faulty. Please open support ticket. (Smart "
+                         "Render failed with code 516 (the plug-in reported a failure)); none of "
+                         "the 10 model files (<key>.bin) is in " +
+                             dir.path().string() + "\n"))
         << result.err;
+    EXPECT_EQ(result.err.find("Model file was not found"),
+              result.err.rfind("Model file was not found"))
+        << "said once: " << result.err;
     EXPECT_FALSE(std::filesystem::exists(dir.file("velmora.png")));
 }
 

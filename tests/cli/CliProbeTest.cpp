@@ -222,11 +222,10 @@ TEST(CliFailures, AFailedRenderShowsThePluginsMessageAndWritesNothing) {
         const auto result =
             runVelmora(withProbe({"--param", "2000=1", "--host", host}), dir.path());
         EXPECT_EQ(result.exitCode, 1) << host;
-        EXPECT_TRUE(contains(result.err, "Velmora: failing as asked")) << result.err;
-        EXPECT_TRUE(
-            contains(result.err, std::string("velmora: error: frame 0: ") + command +
-                                     " failed with code 516 (the plug-in reported a failure)"))
-            << result.err;
+        // The plug-in's own message first, the host's code after it, on one line.
+        EXPECT_EQ(result.err, std::string("velmora: error: frame 0: failing as asked (") +
+                                  command +
+                                  " failed with code 516 (the plug-in reported a failure))\n");
         EXPECT_FALSE(std::filesystem::exists(dir.file("velmora.png")));
     }
 }

@@ -73,8 +73,8 @@ TEST_F(ImageFiles, PngsKeepAlphaAndTheirBitDepth) {
     auto frame = picture(4, 3);
     for (int x = 0; x < 4; ++x) set(frame, x, 2, {x / 4.0f, 1.0f, 0.0f, 0.0f});
     for (int depth : {8, 16, 32}) {
-        const auto path = file("made/by/writePng/frame.png");
-        writePng(path, pngImage(frame, depth));
+        const auto path = file("made/by/writeImageFile/frame.png");
+        writeImageFile(path, pngImage(frame, depth));
         const cv::Mat back = cv::imread(path, cv::IMREAD_UNCHANGED);
         ASSERT_EQ(back.type(), depth == 8 ? CV_8UC4 : CV_16UC4) << depth;
         ASSERT_EQ(back.size(), cv::Size(4, 3));
@@ -141,7 +141,7 @@ TEST_F(ImageFiles, UnreadableFilesAreUsageErrorsNamingTheFile) {
 TEST_F(ImageFiles, AnUnwritableOutputIsARenderError) {
     std::ofstream(file("plain")) << "a file where a folder should be";
     try {
-        writePng(file("plain/frame.png"), cv::Mat(1, 1, CV_8UC4));
+        writeImageFile(file("plain/frame.png"), cv::Mat(1, 1, CV_8UC4));
         ADD_FAILURE();
     } catch (const CliError& e) {
         EXPECT_EQ(e.exitCode(), exitFailure);

@@ -1,0 +1,97 @@
+#include "host/cli/ParamsListing.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "BuildSettings.h"
+#include "host/cli/CliError.h"
+#include "host/cli/HostSession.h"
+#include "host/cli/ParamAssignment.h"
+#include "host/cli/ParamSettings.h"
+#include "host/cli/ParamUnits.h"
+#include "host/cli/PluginConsole.h"
+#include "host/cli/PluginLocation.h"
+
+namespace quarn::cli {
+
+std::string valueText(const PF_ParamDef& def) {
+    switch (def.param_type) {
+        case PF_Param_SLIDER:
+            return std::to_string(def.u.sd.value);
+        case PF_Param_FLOAT_SLIDER:
+            return fmt::format("{}", def.u.fs_d.value);
+        case PF_Param_ANGLE:
+            return fmt::format("{}", fixedToDegrees(def.u.ad.value));
+        case PF_Param_CHECKBOX:
+            return def.u.bd.value ? "1" : "0";
+        case PF_Param_POPUP: {
+            const auto choices = splitChoices(def.u.pd.u.namesptr);
+            const A_long choice = def.u.pd.value;
+            if (choice >= 1 && choice <= static_cast<A_long>(choices.size()))
+                return choices[static_cast<std::size_t>(choice - 1)];
+            return std::to_string(choice);
+        }
+        case PF_Param_LAYER:
+            return "none";
+        default:
+            return "-";
+    }
+}
+
+std::string paramTable(const host::ParamStore& params, const std::vector<PF_ParamIndex>& rows,
+                       const std::vector<std::string>& defaults) {
+    const auto nameOf = [&](PF_ParamIndex index) {
+        const std::string name = params.def(index).name;
+        return name.empty() ? std::string("-") : name;
+    };
+    std::size_t nameWidth = 4, kindWidth = 4, defaultWidth = 7;
+    for (const PF_ParamIndex index : rows) {
+        nameWidth = std::max(nameWidth, nameOf(index).size());
+        kindWidth = std::max(kindWidth, paramKindName(params.def(index)).size());
+        defaultWidth = std::max(defaultWidth, defaults[static_cast<std::size_t>(index)].size());
+    }
+    std::string table = fmt::format("{:>5}  {:<{}}  {:<{}}  {:<{}}  {}\n", "id", "name", nameWidth,
+                                    "kind", kindWidth, "default", defaultWidth, "values");
+    for (const PF_ParamIndex index : rows) {
+        const PF_ParamDef& def = params.def(index);
+        table += fmt::format("{:>5}  {:<{}}  {:<{}}  {:<{}}  {}\n", def.uu.id, nameOf(index),
+                             nameWidth, paramKindName(def), kindWidth,
+                             defaults[static_cast<std::size_t>(index)], defaultWidth,
+                             describeAcceptedValues(def));
+    }
+    return table;
+}
+
+int runParams(const ParamsOptions& options) {
+    const std::string pluginPath = locatePlugin(options.plugin.value_or(""));
+    const PluginConsole console(options.verbose);
+    const auto host = loadPlugin(pluginPath, options.host, 8);
+    host::ParamStore& params = host->composition().params();
+    MessageEcho echo(*host, console.err());
+    Session session(*host, echo, console.err());
+    // The defaults are the values Params Setup declared, before a mode changes any.
+    std::vector<std::string> defaults;
+    for (PF_ParamIndex index = 0; index < params.count(); ++index)
+        defaults.push_back(valueText(params.def(index)));
+    if (options.mode) {
+        applyMode(params, *options.mode);
+        session.updateParamsUI();
+    }
+    // Index 0 is the host's own input layer, no parameter of the plug-in.
+    std::vector<PF_ParamIndex> rows;
+    for (PF_ParamIndex index = 1; index < params.count(); ++index) {
+        if (!options.mode || params.visible(index, options.host == HostKind::premiere))
+            rows.push_back(index);
+    }
+    const std::string heading =
+        options.mode ? fmt::format("The parameters {} shows in {}:\n", build::pluginName,
+                                   selectedModeName(params))
+                     : fmt::format("The parameters {} declares:\n", build::pluginName);
+    session.finish();
+    fmt::print(console.out(), "{}{}", heading, paramTable(params, rows, defaults));
+    std::fflush(console.out());
+    return exitSuccess;
+}
+
+}  // namespace quarn::cli

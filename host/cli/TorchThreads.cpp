@@ -1,0 +1,11 @@
+#include "host/cli/TorchThreads.h"
+
+#include <ATen/Parallel.h>
+
+namespace quarn::cli {
+
+void setTorchThreads(int threads) { at::set_num_threads(threads); }
+
+int torchThreads() { return at::get_num_threads(); }
+
+}  // namespace quarn::cli
