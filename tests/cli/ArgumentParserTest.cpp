@@ -20,13 +20,20 @@ TEST(ArgumentParser, ReadsEveryOptionOfRender) {
                      "--layer",        "1042=a.png",      "--mask",   "a bubble pattern@40",
                      "--mask",         "me@home",         "--frames", "3-5",
                      "--host",         "premiere",        "--out",    "out/f-###.png",
-                     "--plugin",       "/x/V.quarnplugin"});
+                     "--plugin",       "/x/V.quarnplugin", "--param", "Noise Seed=12",
+                     "--threads=3",    "--start=1001",    "--quiet",  "--verbose"});
     EXPECT_EQ(o.mode, "Text-to-Image");
-    ASSERT_EQ(o.params.size(), 2u);
+    ASSERT_EQ(o.params.size(), 3u);
     EXPECT_EQ(o.params[0].id, 1032);
     EXPECT_EQ(o.params[0].value, "7");
     EXPECT_EQ(o.params[1].id, 25);
     EXPECT_EQ(o.params[1].value, "50%");
+    EXPECT_EQ(o.params[2].name, "Noise Seed");  // by name: the plug-in's parameters decide
+    EXPECT_EQ(o.params[2].value, "12");
+    EXPECT_EQ(o.threads, 3);
+    EXPECT_EQ(o.start, 1001);
+    EXPECT_TRUE(o.quiet);
+    EXPECT_TRUE(o.verbose);
     ASSERT_TRUE(o.size);
     EXPECT_EQ(o.size->width, 640);
     EXPECT_EQ(o.size->height, 360);
@@ -47,6 +54,30 @@ TEST(ArgumentParser, ReadsEveryOptionOfRender) {
     EXPECT_EQ(o.plugin, "/x/V.quarnplugin");
 }
 
+TEST(ArgumentParser, EveryOptionTakesItsValueAfterAnEqualsSign) {
+    const auto o = parseRender({"--mode=2", "--param=1032=7", "--size=64x48", "--depth=32",
+                                "--layer=26=a.exr", "--mask=sky@50", "--time=1-2",
+                                "--host=premiere", "--out=o-#.tif", "--plugin=p.quarnplugin",
+                                "--threads=1", "--start=3"});
+    EXPECT_EQ(o.mode, "2");
+    EXPECT_EQ(o.params.at(0).id, 1032);
+    EXPECT_EQ(o.size->width, 64);
+    EXPECT_EQ(o.depth, 32);
+    EXPECT_EQ(o.layers.at(0).file, "a.exr");
+    EXPECT_DOUBLE_EQ(o.masks.at(0).opacity, 50);
+    EXPECT_DOUBLE_EQ(o.frames.last, 2);
+    EXPECT_EQ(o.host, HostKind::premiere);
+    EXPECT_EQ(o.out, "o-#.tif");
+    EXPECT_EQ(o.plugin, "p.quarnplugin");
+    EXPECT_EQ(o.threads, 1);
+    EXPECT_EQ(o.start, 3);
+    EXPECT_EQ(parseRender({"--input=clip/a-%04d.png"}).input, "clip/a-%04d.png");
+    const auto params =
+        std::get<ParamsOptions>(parseArguments({"params", "--mode=Text-to-Image", "--host=premiere"}));
+    EXPECT_EQ(params.mode, "Text-to-Image");
+    EXPECT_EQ(params.host, HostKind::premiere);
+}
+
 TEST(ArgumentParser, DefaultsRenderOneFrameInAfterEffects) {
     const auto o = parseRender({});
     EXPECT_FALSE(o.mode);
@@ -57,6 +88,9 @@ TEST(ArgumentParser, DefaultsRenderOneFrameInAfterEffects) {
     EXPECT_EQ(o.frames.first, 0);
     EXPECT_EQ(o.frames.last, 0);
     EXPECT_EQ(o.out, "velmora.png");
+    EXPECT_EQ(o.start, 0);
+    EXPECT_FALSE(o.threads);
+    EXPECT_FALSE(o.quiet);
 }
 
 TEST(ArgumentParser, TimeRangesAreSeconds) {
@@ -70,6 +104,9 @@ TEST(ArgumentParser, HelpWinsAnywhere) {
     EXPECT_TRUE(std::holds_alternative<HelpRequest>(parseArguments({"--help"})));
     EXPECT_TRUE(
         std::holds_alternative<HelpRequest>(parseArguments({"render", "--size", "1x1", "-h"})));
+    EXPECT_TRUE(std::holds_alternative<HelpRequest>(parseArguments({"--version", "--help"})));
+    EXPECT_TRUE(std::holds_alternative<VersionRequest>(parseArguments({"--version"})));
+    EXPECT_TRUE(std::holds_alternative<VersionRequest>(parseArguments({"render", "--version"})));
 }
 
 TEST(ArgumentParser, RefusesWrongCommandLinesWithTheReason) {
@@ -99,6 +136,20 @@ TEST(ArgumentParser, RefusesWrongCommandLinesWithTheReason) {
         {{"render", "--host", "nuke"}, "--host takes aftereffects or premiere"},
         {{"render", "--out", "frame.jpg"}, "--out must name a .png file"},
         {{"render", "--mode", ""}, "--mode needs a value"},
+        {{"render", "--param", "=3"}, "--param takes ID=VALUE, not \"=3\" (or NAME=VALUE"},
+        {{"render", "--layer", "zero=a.png"}, "--layer takes ID=FILE, not \"zero=a.png\""},
+        {{"render", "--verbose=1"}, "--verbose takes no value, not \"--verbose=1\""},
+        {{"render", "--quiet=yes"}, "--quiet takes no value"},
+        {{"render", "--threads", "0"}, "--threads takes a whole number from 1 to 1024, not \"0\""},
+        {{"render", "--threads", "many"}, "--threads takes a whole number"},
+        {{"render", "--start", "-1"}, "--start takes a whole number from 0 to"},
+        {{"render", "--out", "f.exr"},
+         "f.exr is a float file: it takes a 32-bit render (--depth 32); 8-bit renders are written "
+         "as .png"},
+        {{"render", "--depth", "16", "--out", "f-#.tif"}, "it takes a 32-bit render"},
+        {{"params", "--frames", "1"}, "unknown option --frames of params"},
+        {{"params", "extra"}, "unexpected argument \"extra\""},
+        {{"draw"}, "the commands are render and params"},
     };
     for (const auto& c : cases) {
         try {

@@ -1,5 +1,6 @@
 // The program against a plug-in of the tests' own, which copies its input to its output and
 // shows the parameter values it received as a message.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
+#include "BuildSettings.h"
 #include "CliProcess.h"
 
 namespace quarn::cli::testing {
@@ -109,7 +111,8 @@ TEST(CliArguments, HelpDocumentsEveryOption) {
     EXPECT_EQ(result.exitCode, 0);
     for (const char* option :
          {"render", "--mode", "--param", "--size", "--input", "--depth", "--layer", "--mask",
-          "--frames", "--time", "--host", "--out", "--plugin", "--verbose", "--help"}) {
+          "--frames", "--time", "--host", "--out", "--plugin", "--verbose", "--help", "params",
+          "--start", "--threads", "--quiet", "--version", ".exr", ".tif", "%04d"}) {
         EXPECT_TRUE(contains(result.out, option)) << option;
     }
 }
@@ -188,6 +191,90 @@ TEST(CliFrames, RangesRenderEveryFrameIntoTheNumberedPattern) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("t-3.png")));
     EXPECT_TRUE(std::filesystem::exists(dir.file("t-6.png")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("t-7.png")));
+}
+
+// The gradient with frame n's own red channel.
+cv::Mat sequenceFrame(int n) {
+    cv::Mat image = gradient();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) image.at<cv::Vec4b>(y, x)[2] = static_cast<uchar>(40 * n + x);
+    return image;
+}
+
+TEST(CliSequences, FrameNOfTheRenderShowsFileStartPlusNOfEachSequence) {
+    ScratchDir dir("sequences");
+    std::filesystem::create_directories(dir.path() / "seq");
+    for (int n = 5; n <= 8; ++n)
+        ASSERT_TRUE(cv::imwrite(dir.file("seq/s-000" + std::to_string(n) + ".png"), sequenceFrame(n)));
+    ASSERT_TRUE(cv::imwrite(dir.file("still.png"), cv::Mat(2, 7, CV_8UC4, cv::Scalar(1, 2, 3, 4))));
+    for (const char* pattern : {"seq/s-####.png", "seq/s-%04d.png"}) {
+        const auto result =
+            runVelmora(withProbe({"--input", pattern, "--start", "5", "--frames", "0-3", "--layer",
+                                  "1042=still.png", "--out", "out/o-#.png"}),
+                       dir.path());
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        for (int frame = 0; frame <= 3; ++frame) {
+            const cv::Mat png = cv::imread(dir.file("out/o-" + std::to_string(frame) + ".png"),
+                                           cv::IMREAD_UNCHANGED);
+            ASSERT_EQ(png.size(), cv::Size(5, 3)) << pattern << " " << frame;
+            EXPECT_EQ(cv::norm(png, sequenceFrame(5 + frame), cv::NORM_INF), 0)
+                << pattern << " " << frame;
+        }
+        // The still layer shows at every frame (cut to the 5 x 3 the frame asks for).
+        EXPECT_TRUE(contains(result.err, "layer 5x2 masks 0 size 5x3 time 3")) << result.err;
+    }
+
+    // A missing file anywhere in the range stops the render before any frame is written.
+    std::filesystem::remove(dir.file("seq/s-0007.png"));
+    const auto missing = runVelmora(withProbe({"--layer", "1042=seq/s-####.png", "--start", "5",
+                                               "--frames", "0-3", "--size", "5x3", "--out",
+                                               "gap/o-#.png"}),
+                                    dir.path());
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.err,
+              "velmora: error: cannot read image seq/s-0007.png: no such file (frame 2 of the "
+              "sequence seq/s-####.png from --start 5)\n");
+    EXPECT_EQ(missing.out, "");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "gap"));
+    // Only the frames rendered need their files.
+    const auto before = runVelmora(withProbe({"--layer", "1042=seq/s-####.png", "--start", "5",
+                                              "--frames", "0-1", "--size", "5x3", "--out",
+                                              "gap/o-#.png"}),
+                                   dir.path());
+    EXPECT_EQ(before.exitCode, 0) << before.err;
+
+    // A frame of another size is named when it is read; the frames before it stay written.
+    ASSERT_TRUE(cv::imwrite(dir.file("seq/s-0007.png"), cv::Mat(4, 4, CV_8UC4, cv::Scalar(0))));
+    const auto resized = runVelmora(
+        withProbe({"--input", "seq/s-####.png", "--start", "5", "--frames", "0-3", "--out", "r-#.png"}),
+        dir.path());
+    EXPECT_EQ(resized.exitCode, 2);
+    EXPECT_TRUE(contains(resized.err, "velmora: error: seq/s-0007.png is 4 x 4, the other frames of "
+                                      "seq/s-####.png are 5 x 3"))
+        << resized.err;
+    EXPECT_EQ(resized.out, "wrote r-0.png\nwrote r-1.png\n");
+}
+
+TEST(CliOutput, QuietLeavesTheMessagesWarningsAndErrorsOnly) {
+    ScratchDir dir("quiet");
+    const auto result = runVelmora(withProbe({"--quiet", "--mode", "Text-to-Image", "--size", "4x4",
+                                              "--frames", "0-1", "--out", "q-#.png"}),
+                                   dir.path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(contains(result.err, "velmora: warning: Text-to-Image takes its prompts from masks"));
+    EXPECT_TRUE(contains(result.err, "Velmora: probe: mode 4 "));
+    EXPECT_FALSE(contains(result.err, "frame 1 (2 of 2")) << result.err;
+    EXPECT_FALSE(contains(result.err, "rendered")) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("q-1.png")));
+}
+
+TEST(CliArguments, VersionIsTheBuildsVersion) {
+    ScratchDir dir("version");
+    const auto result = runVelmora({"--version"}, dir.path());
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, fmt::format("velmora {}.{}.{}\n", build::versionMajor,
+                                      build::versionMinor, build::versionPatch));
 }
 
 TEST(CliWarnings, TextToImageWithoutAMaskSaysWhyTheFrameIsEmpty) {
