@@ -34,7 +34,7 @@ std::pair<std::string, std::string> splitAssignment(const std::string& option,
 // "ID=VALUE" or "NAME=VALUE".
 ParamSetting parseParamSetting(const std::string& option, const std::string& text) {
     auto [key, value] =
-        splitAssignment(option, text, "ID=VALUE", " (or NAME=VALUE, by the parameter's name)");
+        splitAssignment(option, text, "ID=VALUE", " (or NAME=VALUE)");
     if (const auto id = parseInteger(key)) return {static_cast<int>(*id), {}, value};
     return {0, key, value};
 }
