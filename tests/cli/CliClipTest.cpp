@@ -16,22 +16,7 @@
 namespace quarn::cli::testing {
 namespace {
 
-#ifdef VELMORA_CLI_MODULE
-constexpr bool haveModule = true;
-#else
-constexpr bool haveModule = false;
-#endif
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-class CliClip : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!haveModule) GTEST_SKIP() << "this build has no Velmora module";
-    }
-};
+using CliClip = ModuleTest;
 
 cv::Mat noisePicture(int seed) {
     cv::Mat picture(36, 48, CV_8UC4);

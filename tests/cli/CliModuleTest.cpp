@@ -10,22 +10,7 @@
 namespace quarn::cli::testing {
 namespace {
 
-#ifdef VELMORA_CLI_MODULE
-std::string modulePath() { return VELMORA_CLI_MODULE; }
-#else
-std::string modulePath() { return {}; }
-#endif
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-class CliModule : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (modulePath().empty()) GTEST_SKIP() << "this build has no Velmora module";
-    }
-};
+using CliModule = ModuleTest;
 
 TEST_F(CliModule, RendersAGenerativeFrameFromTheDefaultPlugin) {
     ScratchDir dir("generative");

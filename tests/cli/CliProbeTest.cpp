@@ -14,10 +14,6 @@
 namespace quarn::cli::testing {
 namespace {
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 std::vector<std::string> withProbe(std::vector<std::string> args) {
     args.insert(args.begin(), {"render", "--plugin", probePlugin()});
     return args;

@@ -62,5 +62,14 @@ ScratchDir::~ScratchDir() {
 
 std::string velmoraProgram() { return VELMORA_CLI_PROGRAM; }
 std::string probePlugin() { return VELMORA_CLI_PROBE_PLUGIN; }
+#ifdef VELMORA_CLI_MODULE
+std::string modulePath() { return VELMORA_CLI_MODULE; }
+#else
+std::string modulePath() { return {}; }
+#endif
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 }  // namespace quarn::cli::testing

@@ -1,4 +1,6 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,8 +32,20 @@ private:
     std::filesystem::path path_;
 };
 
-// The program and the plug-ins the tests drive.
+// The program and the plug-ins the tests drive; the module's path is empty in a build without
+// the Velmora module.
 std::string velmoraProgram();
 std::string probePlugin();
+std::string modulePath();
+
+bool contains(const std::string& text, const std::string& part);
+
+// Tests of the program with the real module and its stand-in models.
+class ModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (modulePath().empty()) GTEST_SKIP() << "this build has no Velmora module";
+    }
+};
 
 }  // namespace quarn::cli::testing

@@ -193,20 +193,22 @@ TEST_P(BothHosts, AReadLayerIsReadOnceForEachFrameItShows) {
 
 INSTANTIATE_TEST_SUITE_P(Hosts, BothHosts, ::testing::Values(HostApp::afterEffects, HostApp::premiere));
 
+// The state of the input layer a reportState frame reports.
+std::string stateAt(Host& host, A_long time) {
+    EXPECT_EQ(host.renderFrame(time).err, PF_Err_NONE);
+    return host.messages().back().text;
+}
+
 TEST(LayerState, EqualForTheSameFrameOfTheSamePicturesOnly) {
     auto host = loadTestPlugin();
     std::vector<Image> frames{gradient(4, 4, 1), gradient(4, 4, 1), gradient(4, 4, 2)};
     host->composition().setLayerFrames(inputParam, frames);
     beginSession(*host, reportState);
-    const auto stateAt = [&](A_long time) {
-        EXPECT_EQ(host->renderFrame(time).err, PF_Err_NONE);
-        return host->messages().back().text;
-    };
-    const std::string first = stateAt(0);
-    EXPECT_EQ(stateAt(0), first);
-    EXPECT_NE(stateAt(2), first);
+    const std::string first = stateAt(*host, 0);
+    EXPECT_EQ(stateAt(*host, 0), first);
+    EXPECT_NE(stateAt(*host, 2), first);
     host->composition().setLayerFrames(inputParam, frames);  // the same pixels, set anew
-    EXPECT_NE(stateAt(0), first);
+    EXPECT_NE(stateAt(*host, 0), first);
     EXPECT_TRUE(noBreaches(*host));
 }
 
@@ -221,12 +223,8 @@ TEST(LayerState, AReadLayerHasAStateForEachFrameAndReadsAheadOfARender) {
     host->composition().setLayerReader(inputParam, {4, 4, 3, read});
     EXPECT_EQ(host->composition().effectLayer().width, 4);
     beginSession(*host, reportState);
-    const auto stateAt = [&](A_long time) {
-        EXPECT_EQ(host->renderFrame(time).err, PF_Err_NONE);
-        return host->messages().back().text;
-    };
-    const std::string first = stateAt(0);
-    EXPECT_NE(stateAt(1), first);
+    const std::string first = stateAt(*host, 0);
+    EXPECT_NE(stateAt(*host, 1), first);
     host->composition().readFramesAt(1);
     EXPECT_EQ(reads, 2) << "frame 1 was read already";
     // A frame that cannot be read fails the read ahead, before any command sees it.
