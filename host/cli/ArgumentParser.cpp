@@ -33,8 +33,7 @@ std::pair<std::string, std::string> splitAssignment(const std::string& option,
 
 // "ID=VALUE" or "NAME=VALUE".
 ParamSetting parseParamSetting(const std::string& option, const std::string& text) {
-    auto [key, value] =
-        splitAssignment(option, text, "ID=VALUE", " (or NAME=VALUE)");
+    auto [key, value] = splitAssignment(option, text, "ID=VALUE", " (or NAME=VALUE)");
     if (const auto id = parseInteger(key)) return {static_cast<int>(*id), {}, value};
     return {0, key, value};
 }
@@ -61,8 +60,8 @@ int parseDepth(const std::string& text) {
 int parseCount(const std::string& option, const std::string& text, int least, int most) {
     const auto value = parseInteger(text);
     if (!value || *value < least || *value > most) {
-        throw usageError(
-            fmt::format("{} takes a whole number from {} to {}, not \"{}\"", option, least, most, text));
+        throw usageError(fmt::format("{} takes a whole number from {} to {}, not \"{}\"", option,
+                                     least, most, text));
     }
     return static_cast<int>(*value);
 }

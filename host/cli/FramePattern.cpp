@@ -31,7 +31,8 @@ std::optional<NumberField> printfField(const std::string& pattern) {
                 width = width * 10 + (pattern[i++] - '0');
             if (i == digits) continue;
         }
-        if (i < pattern.size() && pattern[i] == 'd') return NumberField{percent, i + 1 - percent, width};
+        if (i < pattern.size() && pattern[i] == 'd')
+            return NumberField{percent, i + 1 - percent, width};
     }
     return std::nullopt;
 }
@@ -58,8 +59,7 @@ std::string framePath(const std::string& pattern, int frame) {
     if (!field) return pattern;
     const std::string number =
         field->width > 0 ? fmt::format("{:0{}d}", frame, field->width) : std::to_string(frame);
-    return pattern.substr(0, field->first) + number +
-           pattern.substr(field->first + field->length);
+    return pattern.substr(0, field->first) + number + pattern.substr(field->first + field->length);
 }
 
 }  // namespace quarn::cli

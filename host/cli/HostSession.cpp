@@ -30,7 +30,8 @@ PF_PixelFormat pixelFormatOf(int depth) {
 
 std::unique_ptr<host::Host> loadPlugin(const std::string& path, HostKind app, int depth) {
     host::HostOptions hostOptions;
-    hostOptions.app = app == HostKind::premiere ? host::HostApp::premiere : host::HostApp::afterEffects;
+    hostOptions.app =
+        app == HostKind::premiere ? host::HostApp::premiere : host::HostApp::afterEffects;
     hostOptions.pixelFormat = pixelFormatOf(depth);
     try {
         return host::Host::load(path, hostOptions);

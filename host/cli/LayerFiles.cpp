@@ -41,11 +41,11 @@ LayerFiles LayerFiles::open(const std::string& path, int start, const FrameSpan&
         const std::string file = framePath(path, start + frame);
         std::error_code error;
         if (!std::filesystem::is_regular_file(file, error)) {
-            throw usageError(fmt::format("cannot read image {}: no such file (frame {} of the "
-                                         "sequence {}{})",
-                                         file, frame, path,
-                                         start != 0 ? fmt::format(" from --start {}", start)
-                                                    : std::string()));
+            throw usageError(
+                fmt::format("cannot read image {}: no such file (frame {} of the "
+                            "sequence {}{})",
+                            file, frame, path,
+                            start != 0 ? fmt::format(" from --start {}", start) : std::string()));
         }
     }
     const host::Image first = readLayerImage(framePath(path, start + frames.first));

@@ -10,7 +10,12 @@ namespace quarn::cli {
 
 // The "Mode" popup of Velmora and its choices.
 inline constexpr int modeParamId = 1036;
-enum class Mode : A_long { generative = 1, neuralTransition = 2, frameInterpolation = 3, textToImage = 4 };
+enum class Mode : A_long {
+    generative = 1,
+    neuralTransition = 2,
+    frameInterpolation = 3,
+    textToImage = 4
+};
 
 // Sets the "Mode" popup from a name or number; throws a usage error for one it does not take.
 void applyMode(host::ParamStore& params, const std::string& mode);

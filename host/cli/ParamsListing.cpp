@@ -55,10 +55,10 @@ std::string paramTable(const host::ParamStore& params, const std::vector<PF_Para
                                     "kind", kindWidth, "default", defaultWidth, "values");
     for (const PF_ParamIndex index : rows) {
         const PF_ParamDef& def = params.def(index);
-        table += fmt::format("{:>5}  {:<{}}  {:<{}}  {:<{}}  {}\n", def.uu.id, nameOf(index),
-                             nameWidth, paramKindName(def), kindWidth,
-                             defaults[static_cast<std::size_t>(index)], defaultWidth,
-                             describeAcceptedValues(def));
+        table +=
+            fmt::format("{:>5}  {:<{}}  {:<{}}  {:<{}}  {}\n", def.uu.id, nameOf(index), nameWidth,
+                        paramKindName(def), kindWidth, defaults[static_cast<std::size_t>(index)],
+                        defaultWidth, describeAcceptedValues(def));
     }
     return table;
 }

@@ -19,7 +19,6 @@
 #include "host/cli/LayerFiles.h"
 #include "host/cli/ModelFiles.h"
 #include "host/cli/ParamSettings.h"
-#include "host/cli/ParamUnits.h"
 #include "host/cli/PluginConsole.h"
 #include "host/cli/PluginLocation.h"
 #include "host/cli/ProgressLine.h"
@@ -48,7 +47,8 @@ RenderInputs readInputs(const RenderOptions& options) {
     }
     const std::string pluginPath = locatePlugin(options.plugin.value_or(""));
     const FrameSize size = options.size.value_or(defaultFrameSize);
-    RenderInputs inputs{pluginPath, frames,
+    RenderInputs inputs{pluginPath,
+                        frames,
                         options.input ? LayerFiles::open(*options.input, options.start, frames)
                                       : LayerFiles::still(host::Image(size.width, size.height)),
                         {}};
@@ -99,9 +99,27 @@ std::vector<PF_ParamIndex> shownLayerParams(const host::ParamStore& params, bool
     return shown;
 }
 
+// Neural Transition and Frame Interpolation make their frame of the layers alone: without any
+// of those the mode shows, it stays transparent.
+void warnOfUnsetLayers(const host::ParamStore& params, const host::Composition& composition,
+                       bool premiere, std::FILE* err) {
+    const auto layers = shownLayerParams(params, premiere);
+    const bool anySet = std::any_of(layers.begin(), layers.end(), [&](PF_ParamIndex index) {
+        return composition.layer(index) != nullptr;
+    });
+    if (layers.empty() || anySet) return;
+    std::string ids;
+    for (const PF_ParamIndex index : layers)
+        ids += fmt::format("{}{} (\"{}\")", ids.empty() ? "" : ", ", params.def(index).uu.id,
+                           params.def(index).name);
+    fmt::print(err,
+               "velmora: warning: {} renders its layers, and none of them is set: the frame stays "
+               "transparent; give --layer ID=FILE for {}\n",
+               selectedModeName(params), ids);
+}
+
 // Refuses what the mode cannot do with this host, and says when a frame would come out empty.
-void checkMode(const host::Composition& composition, const RenderOptions& options,
-               std::FILE* err) {
+void checkMode(const host::Composition& composition, const RenderOptions& options, std::FILE* err) {
     const host::ParamStore& params = composition.params();
     const auto mode = selectedMode(params);
     const bool premiere = options.host == HostKind::premiere;
@@ -123,23 +141,8 @@ void checkMode(const host::Composition& composition, const RenderOptions& option
             err,
             "velmora: warning: Premiere Pro shows the plug-in no masks; --mask has no effect\n");
     }
-    if (mode == Mode::neuralTransition || mode == Mode::frameInterpolation) {
-        // These modes make their frame of the layers alone: without one it stays transparent.
-        const auto layers = shownLayerParams(params, premiere);
-        const bool anySet = std::any_of(layers.begin(), layers.end(), [&](PF_ParamIndex index) {
-            return composition.layer(index) != nullptr;
-        });
-        if (!layers.empty() && !anySet) {
-            std::string ids;
-            for (const PF_ParamIndex index : layers)
-                ids += fmt::format("{}{} (\"{}\")", ids.empty() ? "" : ", ", params.def(index).uu.id,
-                                   params.def(index).name);
-            fmt::print(err,
-                       "velmora: warning: {} renders its layers, and none of them is set: the frame "
-                       "stays transparent; give --layer ID=FILE for {}\n",
-                       selectedModeName(params), ids);
-        }
-    }
+    if (mode == Mode::neuralTransition || mode == Mode::frameInterpolation)
+        warnOfUnsetLayers(params, composition, premiere, err);
 }
 
 class FrameRenderer {
@@ -185,8 +188,9 @@ private:
         host_.composition().readFramesAt(time);
         result_ = host_.renderFrame(time);
         if (result_.err != PF_Err_NONE) {
-            std::string text = fmt::format("frame {}: {}", frame,
-                                           failureText(echo_.take(), result_.failedCommand, result_.err));
+            std::string text =
+                fmt::format("frame {}: {}", frame,
+                            failureText(echo_.take(), result_.failedCommand, result_.err));
             if (const std::string missing = missingModelFiles(pluginPath_); !missing.empty())
                 text += "; " + missing;
             throw renderError(text);

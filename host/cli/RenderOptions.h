@@ -43,7 +43,7 @@ struct RenderOptions {
     std::vector<ParamSetting> params;  // in command-line order
     std::optional<FrameSize> size;
     std::optional<std::string> input;  // an image, or a numbered pattern of an image sequence
-    int start = 0;  // the file number of frame 0 in the image sequences
+    int start = 0;                     // the file number of frame 0 in the image sequences
     int depth = 8;
     std::vector<LayerSetting> layers;
     std::vector<MaskSetting> masks;
@@ -52,8 +52,8 @@ struct RenderOptions {
     std::string out = "velmora.png";
     std::optional<std::string> plugin;
     std::optional<int> threads;  // LibTorch's intra-op threads; its own choice when not given
-    bool verbose = false;  // show the plug-in's own log lines
-    bool quiet = false;    // no progress, no summary, no list of the files written
+    bool verbose = false;        // show the plug-in's own log lines
+    bool quiet = false;          // no progress, no summary, no list of the files written
 };
 
 // `velmora params`: the parameters the plug-in declares, or those a mode shows.

@@ -6,6 +6,4 @@ namespace quarn::cli {
 
 void setTorchThreads(int threads) { at::set_num_threads(threads); }
 
-int torchThreads() { return at::get_num_threads(); }
-
 }  // namespace quarn::cli

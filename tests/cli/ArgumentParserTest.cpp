@@ -15,13 +15,13 @@ RenderOptions parseRender(std::vector<std::string> args) {
 
 TEST(ArgumentParser, ReadsEveryOptionOfRender) {
     const auto o =
-        parseRender({"--mode",         "Text-to-Image",   "--param",  "1032=7",
-                     "--param=25=50%", "--size",          "640x360",  "--depth=16",
-                     "--layer",        "1042=a.png",      "--mask",   "a bubble pattern@40",
-                     "--mask",         "me@home",         "--frames", "3-5",
-                     "--host",         "premiere",        "--out",    "out/f-###.png",
-                     "--plugin",       "/x/V.quarnplugin", "--param", "Noise Seed=12",
-                     "--threads=3",    "--start=1001",    "--quiet",  "--verbose"});
+        parseRender({"--mode",         "Text-to-Image",    "--param",  "1032=7",
+                     "--param=25=50%", "--size",           "640x360",  "--depth=16",
+                     "--layer",        "1042=a.png",       "--mask",   "a bubble pattern@40",
+                     "--mask",         "me@home",          "--frames", "3-5",
+                     "--host",         "premiere",         "--out",    "out/f-###.png",
+                     "--plugin",       "/x/V.quarnplugin", "--param",  "Noise Seed=12",
+                     "--threads=3",    "--start=1001",     "--quiet",  "--verbose"});
     EXPECT_EQ(o.mode, "Text-to-Image");
     ASSERT_EQ(o.params.size(), 3u);
     EXPECT_EQ(o.params[0].id, 1032);
@@ -55,10 +55,10 @@ TEST(ArgumentParser, ReadsEveryOptionOfRender) {
 }
 
 TEST(ArgumentParser, EveryOptionTakesItsValueAfterAnEqualsSign) {
-    const auto o = parseRender({"--mode=2", "--param=1032=7", "--size=64x48", "--depth=32",
-                                "--layer=26=a.exr", "--mask=sky@50", "--time=1-2",
-                                "--host=premiere", "--out=o-#.tif", "--plugin=p.quarnplugin",
-                                "--threads=1", "--start=3"});
+    const auto o =
+        parseRender({"--mode=2", "--param=1032=7", "--size=64x48", "--depth=32", "--layer=26=a.exr",
+                     "--mask=sky@50", "--time=1-2", "--host=premiere", "--out=o-#.tif",
+                     "--plugin=p.quarnplugin", "--threads=1", "--start=3"});
     EXPECT_EQ(o.mode, "2");
     EXPECT_EQ(o.params.at(0).id, 1032);
     EXPECT_EQ(o.size->width, 64);
@@ -72,8 +72,8 @@ TEST(ArgumentParser, EveryOptionTakesItsValueAfterAnEqualsSign) {
     EXPECT_EQ(o.threads, 1);
     EXPECT_EQ(o.start, 3);
     EXPECT_EQ(parseRender({"--input=clip/a-%04d.png"}).input, "clip/a-%04d.png");
-    const auto params =
-        std::get<ParamsOptions>(parseArguments({"params", "--mode=Text-to-Image", "--host=premiere"}));
+    const auto params = std::get<ParamsOptions>(
+        parseArguments({"params", "--mode=Text-to-Image", "--host=premiere"}));
     EXPECT_EQ(params.mode, "Text-to-Image");
     EXPECT_EQ(params.host, HostKind::premiere);
 }

@@ -36,24 +36,25 @@ TEST_F(CliClip, AFrameInterpolationClipFromSequencesIsItsFramesRenderedOneByOne)
         ASSERT_TRUE(cv::imwrite(dir.file(fmt::format("a/a-{:04d}.png", n)), noisePicture(n)));
         ASSERT_TRUE(cv::imwrite(dir.file(fmt::format("b/b-{:03d}.png", n)), noisePicture(100 + n)));
     }
-    const auto clip = runVelmora({"render", "--mode", "Frame Interpolation", "--input",
-                                  "a/a-####.png", "--layer", "1042=a/a-####.png", "--layer",
-                                  "1043=b/b-%03d.png", "--param", "1041=0.25", "--start", "10",
-                                  "--frames", "0-4", "--out", "clip/f-#.png"},
-                                 dir.path());
+    const auto clip =
+        runVelmora({"render", "--mode", "Frame Interpolation", "--input", "a/a-####.png", "--layer",
+                    "1042=a/a-####.png", "--layer", "1043=b/b-%03d.png", "--param", "1041=0.25",
+                    "--start", "10", "--frames", "0-4", "--out", "clip/f-#.png"},
+                   dir.path());
     ASSERT_EQ(clip.exitCode, 0) << clip.err;
     // A log, not a terminal: a line per frame, then the summary with its figures.
     EXPECT_TRUE(std::regex_search(
-        clip.err, std::regex("\nvelmora: rendered 5 frames in [0-9]+\\.[0-9] s \\([0-9]+\\.[0-9]{2} "
-                             "frames a second\\)\n$")))
+        clip.err,
+        std::regex("\nvelmora: rendered 5 frames in [0-9]+\\.[0-9] s \\([0-9]+\\.[0-9]{2} "
+                   "frames a second\\)\n$")))
         << clip.err;
     for (int frame = 0; frame < 5; ++frame) {
         const std::string a = fmt::format("a/a-{:04d}.png", 10 + frame);
         const std::string b = fmt::format("b/b-{:03d}.png", 10 + frame);
-        const auto single = runVelmora({"render", "--mode", "Frame Interpolation", "--input", a,
-                                        "--layer", "1042=" + a, "--layer", "1043=" + b, "--param",
-                                        "1041=0.25", "--out", "single.png"},
-                                       dir.path());
+        const auto single = runVelmora(
+            {"render", "--mode", "Frame Interpolation", "--input", a, "--layer", "1042=" + a,
+             "--layer", "1043=" + b, "--param", "1041=0.25", "--out", "single.png"},
+            dir.path());
         ASSERT_EQ(single.exitCode, 0) << single.err;
         EXPECT_EQ(single.err, "") << "one frame: no progress, no summary";
         const cv::Mat expected = readBack(dir.file("single.png"));
@@ -62,7 +63,8 @@ TEST_F(CliClip, AFrameInterpolationClipFromSequencesIsItsFramesRenderedOneByOne)
         EXPECT_EQ(cv::norm(got, expected, cv::NORM_INF), 0) << frame;
         if (frame > 0) {
             const cv::Mat before = readBack(dir.file(fmt::format("clip/f-{}.png", frame - 1)));
-            EXPECT_GT(cv::norm(got, before, cv::NORM_INF), 0) << "the clip moves at frame " << frame;
+            EXPECT_GT(cv::norm(got, before, cv::NORM_INF), 0)
+                << "the clip moves at frame " << frame;
         }
     }
 }
@@ -121,15 +123,24 @@ std::vector<Row> listedParams(const std::vector<std::string>& modeArgs, const Sc
 
 std::string kindName(const ParamSpec& param) {
     switch (param.kind) {
-        case ParamKind::layer: return "layer";
-        case ParamKind::slider: return "slider";
-        case ParamKind::angle: return "angle";
-        case ParamKind::checkbox: return "checkbox";
-        case ParamKind::popup: return "popup";
-        case ParamKind::floatSlider: return param.percent ? "percent slider" : "float slider";
-        case ParamKind::groupStart: return "group start";
-        case ParamKind::groupEnd: return "group end";
-        case ParamKind::button: return "button";
+        case ParamKind::layer:
+            return "layer";
+        case ParamKind::slider:
+            return "slider";
+        case ParamKind::angle:
+            return "angle";
+        case ParamKind::checkbox:
+            return "checkbox";
+        case ParamKind::popup:
+            return "popup";
+        case ParamKind::floatSlider:
+            return param.percent ? "percent slider" : "float slider";
+        case ParamKind::groupStart:
+            return "group start";
+        case ParamKind::groupEnd:
+            return "group end";
+        case ParamKind::button:
+            return "button";
     }
     return "?";
 }
@@ -149,14 +160,14 @@ void expectRowDeclares(const Row& row, const ParamSpec& param) {
     switch (param.kind) {
         case ParamKind::slider:
             EXPECT_EQ(row.dflt, std::to_string(static_cast<int>(param.dflt))) << param.id;
-            EXPECT_TRUE(contains(row.values, fmt::format("from {} to {}", param.validMin,
-                                                         param.validMax)))
+            EXPECT_TRUE(
+                contains(row.values, fmt::format("from {} to {}", param.validMin, param.validMax)))
                 << param.id << ": " << row.values;
             break;
         case ParamKind::floatSlider:
             EXPECT_EQ(row.dflt, fmt::format("{}", param.dflt)) << param.id;
-            EXPECT_TRUE(contains(row.values, fmt::format("from {} to {}", param.validMin,
-                                                         param.validMax)))
+            EXPECT_TRUE(
+                contains(row.values, fmt::format("from {} to {}", param.validMin, param.validMax)))
                 << param.id << ": " << row.values;
             break;
         case ParamKind::popup: {
@@ -165,7 +176,8 @@ void expectRowDeclares(const Row& row, const ParamSpec& param) {
             std::string numbered;
             for (std::size_t i = 0; i < choices.size(); ++i)
                 numbered += fmt::format("{}{} {}", i == 0 ? "" : ", ", i + 1, choices[i]);
-            EXPECT_TRUE(contains(row.values, "(" + numbered + ")")) << param.id << ": " << row.values;
+            EXPECT_TRUE(contains(row.values, "(" + numbered + ")"))
+                << param.id << ": " << row.values;
             break;
         }
         case ParamKind::checkbox:
@@ -195,7 +207,9 @@ TEST_F(CliClip, ParamsListsWhatParamsSetupDeclaresAndWhatEachModeShows) {
         std::vector<int> shown;
         std::vector<int> hidden;
     } modes[] = {
-        {"Generative", {1036, 1023, 24, 25, 1032, 1024, 11, 1029, 1030}, {26, 1040, 1041, 1042, 1050}},
+        {"Generative",
+         {1036, 1023, 24, 25, 1032, 1024, 11, 1029, 1030},
+         {26, 1040, 1041, 1042, 1050}},
         {"Neural Transition", {1036, 1040, 26, 27, 36, 37, 1038, 1039}, {24, 1023, 1041, 1042}},
         {"Frame Interpolation", {1036, 1042, 1043, 1041}, {24, 26, 1023, 1040, 1032}},
         {"Text-to-Image", {1036, 1050, 1044, 1032}, {11, 24, 26, 1023, 1042, 1041}},

@@ -106,9 +106,10 @@ TEST(CliArguments, HelpDocumentsEveryOption) {
     const auto result = runVelmora({"--help"}, dir.path());
     EXPECT_EQ(result.exitCode, 0);
     for (const char* option :
-         {"render", "--mode", "--param", "--size", "--input", "--depth", "--layer", "--mask",
-          "--frames", "--time", "--host", "--out", "--plugin", "--verbose", "--help", "params",
-          "--start", "--threads", "--quiet", "--version", ".exr", ".tif", "%04d"}) {
+         {"render",   "--mode",    "--param",  "--size", "--input", "--depth",
+          "--layer",  "--mask",    "--frames", "--time", "--host",  "--out",
+          "--plugin", "--verbose", "--help",   "params", "--start", "--threads",
+          "--quiet",  "--version", ".exr",     ".tif",   "%04d"}) {
         EXPECT_TRUE(contains(result.out, option)) << option;
     }
 }
@@ -201,7 +202,8 @@ TEST(CliSequences, FrameNOfTheRenderShowsFileStartPlusNOfEachSequence) {
     ScratchDir dir("sequences");
     std::filesystem::create_directories(dir.path() / "seq");
     for (int n = 5; n <= 8; ++n)
-        ASSERT_TRUE(cv::imwrite(dir.file("seq/s-000" + std::to_string(n) + ".png"), sequenceFrame(n)));
+        ASSERT_TRUE(
+            cv::imwrite(dir.file("seq/s-000" + std::to_string(n) + ".png"), sequenceFrame(n)));
     ASSERT_TRUE(cv::imwrite(dir.file("still.png"), cv::Mat(2, 7, CV_8UC4, cv::Scalar(1, 2, 3, 4))));
     for (const char* pattern : {"seq/s-####.png", "seq/s-%04d.png"}) {
         const auto result =
@@ -222,10 +224,10 @@ TEST(CliSequences, FrameNOfTheRenderShowsFileStartPlusNOfEachSequence) {
 
     // A missing file anywhere in the range stops the render before any frame is written.
     std::filesystem::remove(dir.file("seq/s-0007.png"));
-    const auto missing = runVelmora(withProbe({"--layer", "1042=seq/s-####.png", "--start", "5",
-                                               "--frames", "0-3", "--size", "5x3", "--out",
-                                               "gap/o-#.png"}),
-                                    dir.path());
+    const auto missing =
+        runVelmora(withProbe({"--layer", "1042=seq/s-####.png", "--start", "5", "--frames", "0-3",
+                              "--size", "5x3", "--out", "gap/o-#.png"}),
+                   dir.path());
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_EQ(missing.err,
               "velmora: error: cannot read image seq/s-0007.png: no such file (frame 2 of the "
@@ -233,20 +235,21 @@ TEST(CliSequences, FrameNOfTheRenderShowsFileStartPlusNOfEachSequence) {
     EXPECT_EQ(missing.out, "");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "gap"));
     // Only the frames rendered need their files.
-    const auto before = runVelmora(withProbe({"--layer", "1042=seq/s-####.png", "--start", "5",
-                                              "--frames", "0-1", "--size", "5x3", "--out",
-                                              "gap/o-#.png"}),
-                                   dir.path());
+    const auto before =
+        runVelmora(withProbe({"--layer", "1042=seq/s-####.png", "--start", "5", "--frames", "0-1",
+                              "--size", "5x3", "--out", "gap/o-#.png"}),
+                   dir.path());
     EXPECT_EQ(before.exitCode, 0) << before.err;
 
     // A frame of another size is named when it is read; the frames before it stay written.
     ASSERT_TRUE(cv::imwrite(dir.file("seq/s-0007.png"), cv::Mat(4, 4, CV_8UC4, cv::Scalar(0))));
-    const auto resized = runVelmora(
-        withProbe({"--input", "seq/s-####.png", "--start", "5", "--frames", "0-3", "--out", "r-#.png"}),
-        dir.path());
+    const auto resized = runVelmora(withProbe({"--input", "seq/s-####.png", "--start", "5",
+                                               "--frames", "0-3", "--out", "r-#.png"}),
+                                    dir.path());
     EXPECT_EQ(resized.exitCode, 2);
-    EXPECT_TRUE(contains(resized.err, "velmora: error: seq/s-0007.png is 4 x 4, the other frames of "
-                                      "seq/s-####.png are 5 x 3"))
+    EXPECT_TRUE(contains(resized.err,
+                         "velmora: error: seq/s-0007.png is 4 x 4, the other frames of "
+                         "seq/s-####.png are 5 x 3"))
         << resized.err;
     EXPECT_EQ(resized.out, "wrote r-0.png\nwrote r-1.png\n");
 }
@@ -258,7 +261,8 @@ TEST(CliOutput, QuietLeavesTheMessagesWarningsAndErrorsOnly) {
                                    dir.path());
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "");
-    EXPECT_TRUE(contains(result.err, "velmora: warning: Text-to-Image takes its prompts from masks"));
+    EXPECT_TRUE(
+        contains(result.err, "velmora: warning: Text-to-Image takes its prompts from masks"));
     EXPECT_TRUE(contains(result.err, "Velmora: probe: mode 4 "));
     EXPECT_FALSE(contains(result.err, "frame 1 (2 of 2")) << result.err;
     EXPECT_FALSE(contains(result.err, "rendered")) << result.err;
@@ -306,8 +310,7 @@ TEST(CliFailures, AFailedRenderShowsThePluginsMessageAndWritesNothing) {
             runVelmora(withProbe({"--param", "2000=1", "--host", host}), dir.path());
         EXPECT_EQ(result.exitCode, 1) << host;
         // The plug-in's own message first, the host's code after it, on one line.
-        EXPECT_EQ(result.err, std::string("velmora: error: frame 0: failing as asked (") +
-                                  command +
+        EXPECT_EQ(result.err, std::string("velmora: error: frame 0: failing as asked (") + command +
                                   " failed with code 516 (the plug-in reported a failure))\n");
         EXPECT_FALSE(std::filesystem::exists(dir.file("velmora.png")));
     }

@@ -19,12 +19,12 @@ TEST(ModelFiles, TheNoteNamesWhatIsMissingFromTheModulesFolder) {
     EXPECT_EQ(missingModelFiles(module),
               "none of the 10 model files (<key>.bin) is in " + folder.string());
 
-    for (const char* key : {build::keyBg128, build::keyBg256, build::keyBg512, build::keyRsda,
-                            build::keyEncdec, build::keyClTo, build::keyClVtb32, build::keyLaf,
-                            build::keyDis})
+    for (const char* key :
+         {build::keyBg128, build::keyBg256, build::keyBg512, build::keyRsda, build::keyEncdec,
+          build::keyClTo, build::keyClVtb32, build::keyLaf, build::keyDis})
         std::ofstream(folder / (std::string(key) + ".bin")) << "model";
-    EXPECT_EQ(missingModelFiles(module), "model file missing from " + folder.string() + ": " +
-                                             build::keyIf + ".bin");
+    EXPECT_EQ(missingModelFiles(module),
+              "model file missing from " + folder.string() + ": " + build::keyIf + ".bin");
 
     std::ofstream(folder / (std::string(build::keyIf) + ".bin")) << "model";
     EXPECT_EQ(missingModelFiles(module), "");

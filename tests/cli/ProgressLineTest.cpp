@@ -36,11 +36,12 @@ TEST(ProgressLine, ALogGetsALineAFrameWithoutFiguresThenTheSummary) {
     const std::string out = progressOf(log, [&] { return std::string(text, size); });
     std::fclose(log);
     std::free(text);
-    EXPECT_TRUE(std::regex_search(out, std::regex(std::string("^frame 4 \\(1 of 3, 33%\\) written to "
-                                                              "out/f-4.png\nframe 5 \\(2 of 3, 66%\\) "
-                                                              "written to out/f-5.png\nframe 6 \\(3 of "
-                                                              "3, 100%\\) written to out/f-6.png\n") +
-                                                  "velmora: rendered 3 frames in " + timing + "\n$")))
+    EXPECT_TRUE(
+        std::regex_search(out, std::regex(std::string("^frame 4 \\(1 of 3, 33%\\) written to "
+                                                      "out/f-4.png\nframe 5 \\(2 of 3, 66%\\) "
+                                                      "written to out/f-5.png\nframe 6 \\(3 of "
+                                                      "3, 100%\\) written to out/f-6.png\n") +
+                                          "velmora: rendered 3 frames in " + timing + "\n$")))
         << out;
 }
 
@@ -64,8 +65,9 @@ TEST(ProgressLine, ATerminalLineIsRewrittenWithTheTimeAndTheRate) {
     // A terminal turns each "\n" into "\r\n".
     EXPECT_TRUE(std::regex_search(
         out, std::regex("^\rframe 4 \\(1 of 3, 33%\\) written to out/f-4.png" + figures +
-                        "\rframe 5 .*" + figures + "\rframe 6 \\(3 of 3, 100%\\) written to out/f-6.png" +
-                        figures + "\r\r?\nvelmora: rendered 3 frames in " + timing + "\r?\n$")))
+                        "\rframe 5 .*" + figures +
+                        "\rframe 6 \\(3 of 3, 100%\\) written to out/f-6.png" + figures +
+                        "\r\r?\nvelmora: rendered 3 frames in " + timing + "\r?\n$")))
         << out;
 }
 
