@@ -26,4 +26,10 @@ void hashBlock32(const void* bytes, HashState& state) { hashBytes(bytes, 32, sta
 
 void hashString(std::string text, HashState& state) { hashBytes(text.data(), text.size(), state); }
 
+void hashLittleEndian32(std::uint32_t value, HashState& state) {
+    const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+                                    static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+    hashBytes(bytes, 4, state);
+}
+
 }  // namespace quarn

@@ -33,6 +33,8 @@ void hashBytes(const void* bytes, std::size_t count, HashState& state);
 // Feeds exactly 32 bytes: another NodeHash, so that identities nest.
 void hashBlock32(const void* bytes, HashState& state);
 void hashString(std::string text, HashState& state);
+// Feeds the four bytes of a 32-bit number, least significant first, whatever the machine's order.
+void hashLittleEndian32(std::uint32_t value, HashState& state);
 
 // Feeds a NodeHash in memory order (lane 0 first, least significant byte first).
 inline void hashNodeHash(const NodeHash& h, HashState& state) { hashBlock32(h.lanes.data(), state); }

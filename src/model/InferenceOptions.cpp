@@ -9,13 +9,7 @@ void feedBool(bool value, HashState& state) {
     hashBytes(&byte, 1, state);
 }
 
-void feedInt32(std::int32_t value, HashState& state) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    const unsigned char bytes[4] = {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
-                                    static_cast<unsigned char>(bits >> 16),
-                                    static_cast<unsigned char>(bits >> 24)};
-    hashBytes(bytes, 4, state);
-}
+void feedInt32(std::int32_t value, HashState& state) { hashLittleEndian32(static_cast<std::uint32_t>(value), state); }
 
 }  // namespace
 

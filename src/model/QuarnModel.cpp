@@ -170,10 +170,7 @@ NodeHash QuarnModel::hash() const {
         hashBytes(name.data(), name.size(), state);
         std::uint32_t bits = 0;
         std::memcpy(&bits, &value, sizeof bits);
-        const unsigned char bytes[4] = {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
-                                        static_cast<unsigned char>(bits >> 16),
-                                        static_cast<unsigned char>(bits >> 24)};
-        hashBytes(bytes, 4, state);
+        hashLittleEndian32(bits, state);
     }
     for (const auto& [name, value] : stringAttributes_) {
         hashBytes(name.data(), name.size(), state);

@@ -45,6 +45,14 @@ TEST(NodeHash, Block32EqualsItsBytesInMemoryOrder) {
     EXPECT_EQ(NodeHash::of(a), NodeHash::of(b));
 }
 
+TEST(NodeHash, LittleEndian32FeedsTheLowByteFirst) {
+    HashState a, b;
+    quarn::hashLittleEndian32(0xF4030201u, a);
+    const unsigned char bytes[4] = {0x01, 0x02, 0x03, 0xF4};
+    quarn::hashBytes(bytes, 4, b);
+    EXPECT_EQ(NodeHash::of(a), NodeHash::of(b));
+}
+
 TEST(NodeHash, OrderIsSignedLexicographic) {
     NodeHash big, one;
     big.lanes = {0, static_cast<std::int64_t>(0x8000000000000000ull), 0, 0};
