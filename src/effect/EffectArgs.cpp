@@ -11,11 +11,16 @@
 #include "common/Failure.h"
 #include "common/Logging.h"
 #include "effect/EffectParamIds.h"
+#include "effect/PopupChoices.h"
+#include "platform/hostapi/HostTypes.h"
 
 namespace quarn {
 namespace {
 
 using namespace paramid;
+
+// A whole turn in the host's 16.16 fixed-point degrees.
+constexpr double fixedFullTurn = 360.0 * PF_FIXED_ONE;
 
 // Reads the non-layer parameters in order. After the first host error nothing is checked out or
 // in again, and every later read sees an all-zero definition.
@@ -75,24 +80,35 @@ std::int32_t inputGroupsRead(const EffectArgs& args) {
 
 }  // namespace
 
-std::int32_t modeFromPopup(std::int32_t popup) { return popup >= 1 && popup <= 4 ? popup - 1 : modeGenerative; }
+std::int32_t modeFromPopup(std::int32_t popup) {
+    const bool known = popup >= popupchoice::modeGenerative && popup <= popupchoice::modeTextToImage;
+    return known ? popup - popupchoice::first : modeGenerative;
+}
 
 std::int32_t resolutionFromPopup(std::int32_t popup) {
     switch (popup) {
-        case 1: return 0;
-        case 2: return 1;
+        case popupchoice::resolutionLow: return 0;
+        case popupchoice::resolutionMedium: return 1;
         default: return 2;
     }
 }
 
-std::int32_t scalingFromPopup(std::int32_t popup) { return popup >= 1 && popup <= 3 ? popup - 1 : 0; }
+// "Interpolation" has as many choices as "Scaling", and its index is read the same way.
+static_assert(popupchoice::interpolationBicubic == popupchoice::scalingFit);
+
+std::int32_t scalingFromPopup(std::int32_t popup) {
+    const bool known = popup >= popupchoice::scalingInside && popup <= popupchoice::scalingFit;
+    return known ? popup - popupchoice::first : 0;
+}
 
 float fractionOf(double value, double sliderMax) {
     if (sliderMax == 0.0) return 0.0f;
     return static_cast<float>(value / sliderMax);
 }
 
-float turnsFromAngle(std::int32_t fixedDegrees) { return static_cast<float>(static_cast<double>(fixedDegrees) / 23592960.0); }
+float turnsFromAngle(std::int32_t fixedDegrees) {
+    return static_cast<float>(static_cast<double>(fixedDegrees) / fixedFullTurn);
+}
 
 std::int32_t boundedInputCount(std::int32_t count) { return std::clamp(count, 0, maxInputs); }
 
@@ -103,7 +119,7 @@ StepResult checkoutEffectArgs(CommandContext* context) {
     ParamReader p(context);
 
     args->mode = modeFromPopup(p.popup(mode));
-    args->customNoise = p.popup(noiseType) == 2 ? 1 : 0;
+    args->customNoise = p.popup(noiseType) == popupchoice::noiseCustomLayer ? 1 : 0;
     args->noiseLayer = p.layer(noiseLayer);
     args->noiseOffset = turnsFromAngle(p.angle(noiseOffset));
     args->noiseSeed = p.integer(noiseSeed);
@@ -134,7 +150,7 @@ StepResult checkoutEffectArgs(CommandContext* context) {
     }
 
     args->normalize = p.checked(normalize);
-    args->blocky = p.popup(blockyInterpolation) == 2 ? 1 : 0;
+    args->blocky = p.popup(blockyInterpolation) == popupchoice::blendBlocky ? 1 : 0;
     args->superresolution = p.checked(superresolution);
     args->automaticKeying = p.checked(automaticKeying);
     args->resolution = resolutionFromPopup(p.popup(resolution));

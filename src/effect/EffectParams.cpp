@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "effect/PopupChoices.h"
+
 namespace quarn {
 namespace {
 
@@ -77,7 +79,8 @@ void appendInputGroup(std::vector<ParamSpec>& table, int i) {
 std::vector<ParamSpec> buildTable() {
     std::vector<ParamSpec> t;
     t.reserve(effectParamCount);
-    t.push_back(popup(mode, "Mode", "Generative|Neural Transition|Frame Interpolation|Text-to-Image", 1));
+    t.push_back(popup(mode, "Mode", "Generative|Neural Transition|Frame Interpolation|Text-to-Image",
+                       popupchoice::modeGenerative));
     t.push_back(groupStart(ingredientsStart, "Ingredients"));
     t.push_back(slider(numClasses, "Number of Classes", 1, 100, 1, 10, 1));
     t.push_back(slider(numLayers, "Number of Input Layers", 1, 100, 1, 10, 2));
@@ -88,7 +91,7 @@ std::vector<ParamSpec> buildTable() {
     t.push_back(groupEnd(ingredientsEnd));
 
     t.push_back(groupStart(noiseStart, "Noise"));
-    t.push_back(popup(noiseType, "Noise Type", "Generated|Custom Layer", 1));
+    t.push_back(popup(noiseType, "Noise Type", "Generated|Custom Layer", popupchoice::noiseGenerated));
     t.push_back(angle(noiseOffset, "Noise Offset"));
     t.push_back(slider(noiseSeed, "Noise Seed", 1, 10000, 1, 100, 1));
     t.push_back(layer(noiseLayer, "Noise"));
@@ -96,7 +99,7 @@ std::vector<ParamSpec> buildTable() {
     t.push_back(groupEnd(noiseEnd));
 
     t.push_back(groupStart(parametersStart, "Parameters"));
-    t.push_back(popup(resolution, "Resolution", "Low|Medium|High", 1));
+    t.push_back(popup(resolution, "Resolution", "Low|Medium|High", popupchoice::resolutionLow));
     // The Generative controls, then their Text-to-Image copies under the same names.
     const ParamId varietyIds[] = {variety, textVariety};
     const ParamId contentMulIds[] = {contentMultiplicator, textContentMultiplicator};
@@ -111,12 +114,12 @@ std::vector<ParamSpec> buildTable() {
         t.push_back(floatSlider(noiseAddIds[copy], "Noise Addition", -10, 10, -1, 1, 0));
     }
     t.push_back(floatSlider(timestep, "Timestep Interpolation", 0, 1, 0, 1, 0.5));
-    t.push_back(popup(blockyInterpolation, "Interpolation", "Smooth|Blocky", 2));
+    t.push_back(popup(blockyInterpolation, "Interpolation", "Smooth|Blocky", popupchoice::blendBlocky));
     t.push_back(groupEnd(parametersEnd));
 
     t.push_back(groupStart(displayStart, "Display"));
-    t.push_back(popup(scaling, "Scaling", "Inside|Outside|Fit", 1));
-    t.push_back(popup(interpolation, "Interpolation", "Nearest|Bilinear|Bicubic", 2));
+    t.push_back(popup(scaling, "Scaling", "Inside|Outside|Fit", popupchoice::scalingInside));
+    t.push_back(popup(interpolation, "Interpolation", "Nearest|Bilinear|Bicubic", popupchoice::interpolationBilinear));
     t.push_back(checkbox(superresolution, "Use Superresolution", false));
     t.push_back(checkbox(automaticKeying, "Automatic Keying", false));
     // Two empty groups whose names read as a line of text each.

@@ -14,6 +14,7 @@
 #include "effect/ModelCatalogue.h"
 #include "effect/NoiseGraph.h"
 #include "effect/Superresolution.h"
+#include "effect/WorkingSizes.h"
 #include "graph/ArithmeticOps.h"
 #include "graph/GeneratorOps.h"
 #include "graph/InferenceNode.h"
@@ -72,9 +73,9 @@ const char* generatorName(std::int32_t resolution) {
 
 std::int32_t generatorSize(std::int32_t resolution) {
     switch (resolution) {
-        case 0: return 128;
-        case 1: return 256;
-        default: return 512;
+        case 0: return generatorSideLow;
+        case 1: return generatorSideMedium;
+        default: return generatorSideHigh;
     }
 }
 
@@ -101,7 +102,7 @@ std::shared_ptr<NodeOp> generatedImageGraph(std::shared_ptr<NodeOp> noise, std::
 
 RenderResult renderGenerative(CommandContext* context, EffectArgs& args) {
     RenderArgs& frame = *context->renderArgs;
-    auto noise = buildNoiseGraph(context, args, 128, args.variety, args.noiseMultiplicator, args.noiseAddition);
+    auto noise = buildNoiseGraph(context, args, generativeNoiseLength, args.variety, args.noiseMultiplicator, args.noiseAddition);
     const ClassWeights weights = accumulateClassWeights(args.classInputs.data(), args.numClasses);
     auto content = classVectorGraph(weights, args.normalize, frame.runFlags.device);
     logDebug("facs: {},{},{},{}", args.contentMultiplicator, args.contentAddition, args.noiseMultiplicator,

@@ -14,6 +14,7 @@
 #include "effect/ModelCatalogue.h"
 #include "effect/PipelineResults.h"
 #include "effect/Superresolution.h"
+#include "effect/WorkingSizes.h"
 #include "graph/ArithmeticOps.h"
 #include "graph/GeneratorOps.h"
 #include "graph/InferenceNode.h"
@@ -32,7 +33,7 @@ constexpr double wholeShare = 0.999;
 
 std::int32_t scaledSide(std::int32_t side, float factor) {
     const auto scaled = static_cast<std::int32_t>(static_cast<float>(side) * factor);
-    return scaled - scaled % 8;
+    return scaled - scaled % encoderCell;
 }
 
 std::shared_ptr<NodeOp> resized(std::shared_ptr<NodeOp> image, std::int32_t height, std::int32_t width,
@@ -63,8 +64,8 @@ std::shared_ptr<NodeOp> detailNoiseLatent(const std::shared_ptr<NodeOp>& like, f
 
 TransitionSizes transitionSizes(std::int32_t width, std::int32_t height) {
     const std::int32_t longer = std::max(width, height);
-    const auto f64 = static_cast<float>(64.0 / longer);
-    const auto f512 = static_cast<float>(512.0 / longer);
+    const auto f64 = static_cast<float>(static_cast<double>(coarseBlendSide) / longer);
+    const auto f512 = static_cast<float>(static_cast<double>(fineBlendSide) / longer);
     return {scaledSide(width, f64), scaledSide(height, f64), scaledSide(width, f512), scaledSide(height, f512)};
 }
 

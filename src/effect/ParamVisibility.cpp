@@ -17,12 +17,6 @@
 namespace quarn {
 namespace {
 
-constexpr std::int32_t modeGenerativePopup = 1;
-constexpr std::int32_t modeTransitionPopup = 2;
-constexpr std::int32_t modeInterpolationPopup = 3;
-constexpr std::int32_t modeTextPopup = 4;
-constexpr std::int32_t customLayerNoisePopup = 2;
-
 // The parameter as the host's array holds it now. Update Params UI reads the array directly
 // instead of checking the parameter out.
 const PF_ParamDef& currentParam(const CommandContext* context, std::int16_t id) {
@@ -62,11 +56,11 @@ std::u16string toUtf16(const wchar_t* text) {
 
 std::vector<ParamVisibility> visibilityPlan(const VisibilityInputs& in) {
     const std::int32_t m = in.modePopup;
-    const bool generative = m == modeGenerativePopup;
-    const bool transition = m == modeTransitionPopup;
-    const bool text = m == modeTextPopup;
+    const bool generative = m == popupchoice::modeGenerative;
+    const bool transition = m == popupchoice::modeNeuralTransition;
+    const bool text = m == popupchoice::modeTextToImage;
     const bool noiseModes = generative || text;
-    const bool customNoise = in.noiseTypePopup == customLayerNoisePopup;
+    const bool customNoise = in.noiseTypePopup == popupchoice::noiseCustomLayer;
 
     std::vector<ParamVisibility> plan;
     const auto set = [&plan](std::int16_t id, bool visible) { plan.push_back({id, visible}); };
@@ -104,9 +98,9 @@ std::vector<ParamVisibility> visibilityPlan(const VisibilityInputs& in) {
     set(paramid::scaling, noiseModes);
     set(paramid::interpolation, noiseModes);
     set(paramid::blockyInterpolation, transition);
-    set(paramid::timestep, m == modeInterpolationPopup);
-    set(paramid::frameLayer0, m == modeInterpolationPopup);
-    set(paramid::frameLayer1, m == modeInterpolationPopup);
+    set(paramid::timestep, m == popupchoice::modeFrameInterpolation);
+    set(paramid::frameLayer0, m == popupchoice::modeFrameInterpolation);
+    set(paramid::frameLayer1, m == popupchoice::modeFrameInterpolation);
     set(paramid::maskNamesLineStart, text);
     set(paramid::controlLineStart, text);
     set(paramid::addTextInput, text);
@@ -122,7 +116,7 @@ StepResult updateParamVisibility(CommandContext* context, const PerfParamIdList&
     StepResult perf = runStep("vis of perf args",
                               [&] { return updatePerfParamsVisibility(context, perfIds, false, false); });
     if (perf.err != PF_Err_NONE) return perf;
-    if (inputs.modePopup == modeTextPopup) context->outData->out_flags |= PF_OutFlag_FORCE_RERENDER;
+    if (inputs.modePopup == popupchoice::modeTextToImage) context->outData->out_flags |= PF_OutFlag_FORCE_RERENDER;
     return {};
 }
 

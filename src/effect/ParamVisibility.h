@@ -5,16 +5,17 @@
 #include "aehost/CommandContext.h"
 #include "aehost/PerfParamIdList.h"
 #include "aehost/StepResult.h"
+#include "effect/PopupChoices.h"
 
 namespace quarn {
 
 // What the effect controls show depends on four values, as the host holds them: "Mode" and
 // "Noise Type" as popup values (1-based), "Number of Classes" and "Number of Input Layers".
 struct VisibilityInputs {
-    std::int32_t modePopup = 1;
+    std::int32_t modePopup = popupchoice::modeGenerative;
     std::int32_t numClasses = 0;
     std::int32_t numLayers = 0;
-    std::int32_t noiseTypePopup = 1;
+    std::int32_t noiseTypePopup = popupchoice::noiseGenerated;
 };
 
 struct ParamVisibility {

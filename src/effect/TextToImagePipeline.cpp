@@ -15,6 +15,7 @@
 #include "effect/PipelineResults.h"
 #include "effect/PromptFilter.h"
 #include "effect/Superresolution.h"
+#include "effect/WorkingSizes.h"
 #include "graph/ArithmeticOps.h"
 #include "graph/GeneratorOps.h"
 #include "graph/InferenceNode.h"
@@ -24,7 +25,6 @@
 namespace quarn {
 namespace {
 
-constexpr std::int32_t noiseLength = 512;
 constexpr std::int64_t tokenCount = 77;
 constexpr std::int64_t embeddingLength = 512;
 constexpr std::int64_t imageSize = 256;
@@ -116,7 +116,7 @@ RenderResult renderTextToImage(CommandContext* context, EffectArgs& args) {
         copyInputToOutput(context);
         return outputWorldResult(context);
     }
-    auto noise = buildNoiseGraph(context, args, noiseLength, args.textVariety, args.textNoiseMultiplicator,
+    auto noise = buildNoiseGraph(context, args, textNoiseLength, args.textVariety, args.textNoiseMultiplicator,
                                  args.textNoiseAddition);
     const std::vector<double> weights = maskWeights(masks);
     std::vector<WeightedPrompt> prompts;
