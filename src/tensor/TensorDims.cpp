@@ -1,5 +1,7 @@
 #include "tensor/TensorDims.h"
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -10,121 +12,88 @@ namespace quarn {
 
 namespace {
 
+// Positions of batch, channel, height and width in a sizes list of one order; -1 for an extent
+// the order lacks. Empty for the orders that no query knows ("hw", "w", "wc", ...).
+struct ExtentPositions {
+    int b, c, h, w;
+};
+
+std::optional<ExtentPositions> positionsOf(DataOrder order) {
+    switch (order) {
+        case orderBchw: return ExtentPositions{0, 1, 2, 3};
+        case orderBhwc: return ExtentPositions{0, 3, 1, 2};
+        case orderBwhc: return ExtentPositions{0, 3, 2, 1};
+        case orderChw: return ExtentPositions{-1, 0, 1, 2};
+        case orderHwc: return ExtentPositions{-1, 2, 0, 1};
+        case orderC: return ExtentPositions{-1, 0, -1, -1};
+        case orderBc: return ExtentPositions{0, 1, -1, -1};
+        case orderBhw: return ExtentPositions{0, -1, 1, 2};
+        case orderBch: return ExtentPositions{0, 1, 2, -1};
+        case orderCh: return ExtentPositions{-1, 0, 1, -1};
+        default: return std::nullopt;
+    }
+}
+
+ExtentPositions knownPositions(DataOrder order, const char* query) {
+    const auto positions = positionsOf(order);
+    if (!positions) throw std::invalid_argument(std::string("not implemented in ") + query);
+    return *positions;
+}
+
 // The size at `index` as its low 32 bits; a list too short for the order is refused like an
 // order the query does not know.
-std::int32_t entry(const std::vector<std::int64_t>& sizes, std::size_t index, const char* query) {
-    if (index >= sizes.size()) throw std::invalid_argument(std::string("sizes too short in ") + query);
-    return static_cast<std::int32_t>(sizes[index]);
+std::int32_t entry(const std::vector<std::int64_t>& sizes, int index, const char* query) {
+    if (static_cast<std::size_t>(index) >= sizes.size()) {
+        throw std::invalid_argument(std::string("sizes too short in ") + query);
+    }
+    return static_cast<std::int32_t>(sizes[static_cast<std::size_t>(index)]);
 }
 
 }  // namespace
 
+// An extent the order lacks counts 1 for height and width; batch and channel refuse it.
 std::int32_t getHeight(std::vector<std::int64_t> sizes, DataOrder order) {
-    constexpr const char* query = "getheight";
-    switch (order) {
-        case orderBchw: return entry(sizes, 2, query);
-        case orderBhwc: return entry(sizes, 1, query);
-        case orderBwhc: return entry(sizes, 2, query);
-        case orderChw: return entry(sizes, 1, query);
-        case orderHwc: return entry(sizes, 0, query);
-        case orderC:
-        case orderBc: return 1;
-        case orderBhw: return entry(sizes, 1, query);
-        case orderBch: return entry(sizes, 2, query);
-        case orderCh: return entry(sizes, 1, query);
-        default: throw std::invalid_argument("not implemented in getheight");
-    }
+    const int h = knownPositions(order, "getheight").h;
+    return h < 0 ? 1 : entry(sizes, h, "getheight");
 }
 
 std::int32_t getWidth(std::vector<std::int64_t> sizes, DataOrder order) {
-    constexpr const char* query = "getwidth";
-    switch (order) {
-        case orderBchw: return entry(sizes, 3, query);
-        case orderBhwc: return entry(sizes, 2, query);
-        case orderBwhc: return entry(sizes, 1, query);
-        case orderChw: return entry(sizes, 2, query);
-        case orderHwc: return entry(sizes, 1, query);
-        case orderC:
-        case orderBc: return 1;
-        case orderBhw: return entry(sizes, 2, query);
-        case orderBch:
-        case orderCh: return 1;
-        default: throw std::invalid_argument("not implemented in getwidth");
-    }
+    const int w = knownPositions(order, "getwidth").w;
+    return w < 0 ? 1 : entry(sizes, w, "getwidth");
 }
 
 std::int32_t channelCount(std::vector<std::int64_t> sizes, DataOrder order) {
-    constexpr const char* query = "channelcount";
-    switch (order) {
-        case orderBchw: return entry(sizes, 1, query);
-        case orderBhwc:
-        case orderBwhc: return entry(sizes, 3, query);
-        case orderChw: return entry(sizes, 0, query);
-        case orderHwc: return entry(sizes, 2, query);
-        case orderC: return entry(sizes, 0, query);
-        case orderBc: return entry(sizes, 1, query);
-        case orderBhw: failWith("bhw no channel");
-        case orderBch: return entry(sizes, 1, query);
-        case orderCh: return entry(sizes, 0, query);
-        default: throw std::invalid_argument("not implemented in channelcount");
-    }
+    const int c = knownPositions(order, "channelcount").c;
+    if (c < 0) failWith("{} no channel", orderName(order));
+    return entry(sizes, c, "channelcount");
 }
 
 std::int32_t batchSize(std::vector<std::int64_t> sizes, DataOrder order) {
-    constexpr const char* query = "batchsize";
-    switch (order) {
-        case orderBchw:
-        case orderBhwc:
-        case orderBwhc: return entry(sizes, 0, query);
-        case orderChw: failWith("chw no batch");
-        case orderHwc: failWith("hwc no batch");
-        case orderC: failWith("c no batch");
-        case orderBc:
-        case orderBhw:
-        case orderBch: return entry(sizes, 0, query);
-        case orderCh: failWith("ch no batch");
-        default: throw std::invalid_argument("not implemented in batchsize");
-    }
+    const int b = knownPositions(order, "batchsize").b;
+    if (b < 0) failWith("{} no batch", orderName(order));
+    return entry(sizes, b, "batchsize");
 }
 
 std::vector<std::int64_t> sizesToOrder(std::vector<std::int64_t> sizes, DataOrder from, DataOrder to) {
-    struct Extents {
-        std::int64_t b = 1, c = 1, h = 1, w = 1;
-    } e;
-    // Positions of b, c, h, w in the source layout; -1 for an extent the layout lacks.
-    int pos[4];
-    switch (from) {
-        case orderBchw: pos[0] = 0, pos[1] = 1, pos[2] = 2, pos[3] = 3; break;
-        case orderBhwc: pos[0] = 0, pos[1] = 3, pos[2] = 1, pos[3] = 2; break;
-        case orderBwhc: pos[0] = 0, pos[1] = 3, pos[2] = 2, pos[3] = 1; break;
-        case orderChw: pos[0] = -1, pos[1] = 0, pos[2] = 1, pos[3] = 2; break;
-        case orderHwc: pos[0] = -1, pos[1] = 2, pos[2] = 0, pos[3] = 1; break;
-        case orderC: pos[0] = -1, pos[1] = 0, pos[2] = -1, pos[3] = -1; break;
-        case orderBc: pos[0] = 0, pos[1] = 1, pos[2] = -1, pos[3] = -1; break;
-        case orderBhw: pos[0] = 0, pos[1] = -1, pos[2] = 1, pos[3] = 2; break;
-        case orderBch: pos[0] = 0, pos[1] = 1, pos[2] = 2, pos[3] = -1; break;
-        case orderCh: pos[0] = -1, pos[1] = 0, pos[2] = 1, pos[3] = -1; break;
-        default: failWith("not implemented in sizes to order");
-    }
-    std::int64_t* targets[4] = {&e.b, &e.c, &e.h, &e.w};
+    const auto source = positionsOf(from);
+    if (!source) failWith("not implemented in sizes to order");
+    // Batch, channel, height, width; 1 for an extent the source lacks.
+    const int sourceAt[4] = {source->b, source->c, source->h, source->w};
+    std::int64_t extents[4] = {1, 1, 1, 1};
     for (int i = 0; i < 4; ++i) {
-        if (pos[i] < 0) continue;
-        if (static_cast<std::size_t>(pos[i]) >= sizes.size()) failWith("sizes too short in sizes to order");
-        *targets[i] = static_cast<std::int32_t>(sizes[static_cast<std::size_t>(pos[i])]);
+        if (sourceAt[i] < 0) continue;
+        if (static_cast<std::size_t>(sourceAt[i]) >= sizes.size()) failWith("sizes too short in sizes to order");
+        extents[i] = static_cast<std::int32_t>(sizes[static_cast<std::size_t>(sourceAt[i])]);
     }
-    switch (to) {
-        case orderBchw: return {e.b, e.c, e.h, e.w};
-        case orderBhwc: return {e.b, e.h, e.w, e.c};
-        case orderBwhc: return {e.b, e.w, e.h, e.c};
-        case orderChw: return {e.c, e.h, e.w};
-        case orderHwc: return {e.h, e.w, e.c};
-        case orderC: return {e.c};
-        case orderBc: return {e.b, e.c};
-        case orderBhw: return {e.b, e.h, e.w};
-        case orderBch: return {e.b, e.c, e.h};
-        case orderCh: return {e.c, e.h};
-        default: failWith("not implemented in sizes to order");
+    const auto target = positionsOf(to);
+    if (!target) failWith("not implemented in sizes to order");
+    const int targetAt[4] = {target->b, target->c, target->h, target->w};
+    const auto present = std::count_if(targetAt, targetAt + 4, [](int at) { return at >= 0; });
+    std::vector<std::int64_t> result(static_cast<std::size_t>(present));
+    for (int i = 0; i < 4; ++i) {
+        if (targetAt[i] >= 0) result[static_cast<std::size_t>(targetAt[i])] = extents[i];
     }
+    return result;
 }
 
 }  // namespace quarn
