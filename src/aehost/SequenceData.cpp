@@ -47,60 +47,61 @@ private:
     void* content_ = nullptr;
 };
 
+using Outcome = StepResult (*)();
+
+StepResult nothing() { return {}; }
+
+// The common road of the four handlers that give the host new sequence data: a new handle of
+// `size` is filled by `fill` as the step `label` and handed to the host, after `replaced` (when
+// given) is disposed. Without a handle, or without its content, the handler answers as told.
+template <typename Fill>
+StepResult newSequenceData(CommandContext* context, std::size_t size, const char* label, Fill fill, Outcome noHandle,
+                           Outcome noContent, PF_Handle replaced = nullptr) {
+    SuiteHandler suites(context->inData->pica_basicP);
+    const auto& handles = suites.get<PF_HandleSuite2>();
+    NewHandle data(handles, size);
+    if (!data.made()) return noHandle();
+    if (!data.content()) return noContent();
+    const StepResult filled = runStep(label, [&] { return fill(data.content()); });
+    if (filled.err != PF_Err_NONE) return filled;
+    if (replaced) handles.host_dispose_handle(replaced);
+    data.handTo(context->outData);
+    return {};
+}
+
 }  // namespace
 
 StepResult handleSequenceSetup(const QuarnPlugin& plugin, CommandContext* context) {
-    SuiteHandler suites(context->inData->pica_basicP);
-    NewHandle data(suites.get<PF_HandleSuite2>(), plugin.sequenceDataSize());
-    if (!data.made() || !data.content()) return {};
-    const StepResult init = runStep("init sequence data", [&] { return plugin.initSequenceData(context, data.content()); });
-    if (init.err != PF_Err_NONE) return init;
-    data.handTo(context->outData);
-    return {};
+    return newSequenceData(
+        context, plugin.sequenceDataSize(), "init sequence data",
+        [&](void* content) { return plugin.initSequenceData(context, content); }, nothing, nothing);
 }
 
 StepResult handleSequenceResetup(const QuarnPlugin& plugin, CommandContext* context) {
     const PF_Handle flat = context->inData->sequence_data;
     if (isEmpty(flat)) return {};
-    SuiteHandler suites(context->inData->pica_basicP);
-    NewHandle data(suites.get<PF_HandleSuite2>(), plugin.sequenceDataSize());
-    if (!data.made() || !data.content()) return {};
-    const StepResult converted =
-        runStep("flat to unflat", [&] { return plugin.flatToUnflat(context, *flat, data.content()); });
-    if (converted.err != PF_Err_NONE) return converted;
-    data.handTo(context->outData);
-    return {};
+    return newSequenceData(
+        context, plugin.sequenceDataSize(), "flat to unflat",
+        [&](void* content) { return plugin.flatToUnflat(context, *flat, content); }, nothing, nothing);
 }
 
 StepResult handleSequenceFlatten(const QuarnPlugin& plugin, CommandContext* context) {
     const PF_Handle unflat = context->inData->sequence_data;
     if (isEmpty(unflat)) return {};
-    SuiteHandler suites(context->inData->pica_basicP);
-    const auto& handles = suites.get<PF_HandleSuite2>();
-    NewHandle data(handles, plugin.flatSequenceDataSize());
     // The host takes a success as the unflat data given up: without a flat handle to give it,
     // the flatten fails and the unflat data stays the instance's.
-    if (!data.made() || !data.content()) return noFlatHandle();
-    const StepResult converted =
-        runStep("unflat to flat", [&] { return plugin.unflatToFlat(context, *unflat, data.content()); });
-    if (converted.err != PF_Err_NONE) return converted;
-    handles.host_dispose_handle(unflat);
-    data.handTo(context->outData);
-    return {};
+    return newSequenceData(
+        context, plugin.flatSequenceDataSize(), "unflat to flat",
+        [&](void* content) { return plugin.unflatToFlat(context, *unflat, content); }, noFlatHandle, noFlatHandle,
+        unflat);
 }
 
 StepResult handleGetFlattenedSequenceData(const QuarnPlugin& plugin, CommandContext* context) {
     const PF_Handle unflat = context->inData->sequence_data;
     if (isEmpty(unflat)) return {};
-    SuiteHandler suites(context->inData->pica_basicP);
-    NewHandle data(suites.get<PF_HandleSuite2>(), plugin.flatSequenceDataSize());
-    if (!data.made()) return noFlatHandle();
-    if (!data.content()) return {};
-    const StepResult converted =
-        runStep("unflat to flat", [&] { return plugin.unflatToFlat(context, *unflat, data.content()); });
-    if (converted.err != PF_Err_NONE) return converted;
-    data.handTo(context->outData);
-    return {};
+    return newSequenceData(
+        context, plugin.flatSequenceDataSize(), "unflat to flat",
+        [&](void* content) { return plugin.unflatToFlat(context, *unflat, content); }, noFlatHandle, nothing);
 }
 
 StepResult handleSequenceSetdown(const QuarnPlugin& plugin, CommandContext* context) {
