@@ -5,24 +5,19 @@
 
 namespace quarn {
 
-OnesOp::OnesOp(std::vector<OpArgument> args) {
+ShapedGeneratorOp::ShapedGeneratorOp(std::vector<OpArgument> args) {
     args_ = std::move(args);
     sizes_ = getArg<argInt64List>(0);
     order_ = getArg<argOrder>(1);
     device_ = getArg<argDevice>(2);
 }
+
 std::string OnesOp::name() const { return "Ones"; }
 NodeResult OnesOp::run() {
     return NodeResult(ones(getArg<argInt64List>(0), getArg<argOrder>(1), getArg<argDevice>(2),
                            getArg<argTensorType>(3), getArg<argColor>(4)));
 }
 
-ZerosOp::ZerosOp(std::vector<OpArgument> args) {
-    args_ = std::move(args);
-    sizes_ = getArg<argInt64List>(0);
-    order_ = getArg<argOrder>(1);
-    device_ = getArg<argDevice>(2);
-}
 std::string ZerosOp::name() const { return "Zeros"; }
 NodeResult ZerosOp::run() {
     return NodeResult(zeros(getArg<argInt64List>(0), getArg<argOrder>(1), getArg<argDevice>(2),
@@ -31,12 +26,6 @@ NodeResult ZerosOp::run() {
 void ZerosOp::inferSizes() { sizes_ = getArg<argInt64List>(0); }
 void ZerosOp::inferOrder() { order_ = getArg<argOrder>(1); }
 
-RandOp::RandOp(std::vector<OpArgument> args) {
-    args_ = std::move(args);
-    sizes_ = getArg<argInt64List>(0);
-    order_ = getArg<argOrder>(1);
-    device_ = getArg<argDevice>(2);
-}
 std::string RandOp::name() const { return "Rand"; }
 NodeResult RandOp::run() {
     // rand holds the process-wide generator lock across its seeding and its draw.

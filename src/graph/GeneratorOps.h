@@ -9,18 +9,25 @@ namespace quarn {
 // Nodes that start a graph from their arguments alone. Each fixes its sizes, order and device
 // when it is made, so builders can size later nodes before anything runs.
 
-// Arguments: 0 sizes, 1 order, 2 device, 3 element type, 4 colour format.
-class OnesOp : public NodeOp {
+// The generators whose arguments begin with 0 sizes, 1 order and 2 device: their output
+// description, taken from those when made.
+class ShapedGeneratorOp : public NodeOp {
 public:
-    explicit OnesOp(std::vector<OpArgument> args);
+    explicit ShapedGeneratorOp(std::vector<OpArgument> args);
+};
+
+// Arguments: 0 sizes, 1 order, 2 device, 3 element type, 4 colour format.
+class OnesOp : public ShapedGeneratorOp {
+public:
+    using ShapedGeneratorOp::ShapedGeneratorOp;
     std::string name() const override;
     NodeResult run() override;
 };
 
 // Arguments as OnesOp.
-class ZerosOp : public NodeOp {
+class ZerosOp : public ShapedGeneratorOp {
 public:
-    explicit ZerosOp(std::vector<OpArgument> args);
+    using ShapedGeneratorOp::ShapedGeneratorOp;
     std::string name() const override;
     NodeResult run() override;
     void inferSizes() override;
@@ -29,9 +36,9 @@ public:
 
 // Arguments as OnesOp, then 5 the seed. Uniform in [0, 1), drawn after seeding LibTorch's
 // global generators: the same arguments give the same tensor on every run.
-class RandOp : public NodeOp {
+class RandOp : public ShapedGeneratorOp {
 public:
-    explicit RandOp(std::vector<OpArgument> args);
+    using ShapedGeneratorOp::ShapedGeneratorOp;
     std::string name() const override;
     NodeResult run() override;
 };
