@@ -137,18 +137,12 @@ void QuarnModel::moveTo(DeviceType device, ModelType type) {
         active_ = &floatModule_;
         modelType_ = modelTypeOriginal;
         device_ = deviceCpu;
-    } else if (useHalf) {
-        logDebug("nvidia gpu, fp16");
-        halfModule_->to(at::kCUDA);
-        active_ = &halfModule_;
-        modelType_ = modelTypeHalf;
-        device_ = deviceCuda;
-        logDebug("type: {}", static_cast<std::int32_t>(modelType_));
     } else {
-        logDebug("nvidia gpu, float");
-        floatModule_->to(at::kCUDA);
-        active_ = &floatModule_;
-        modelType_ = modelTypeOriginal;
+        logDebug(useHalf ? "nvidia gpu, fp16" : "nvidia gpu, float");
+        auto& module = useHalf ? halfModule_ : floatModule_;
+        module->to(at::kCUDA);
+        active_ = &module;
+        modelType_ = useHalf ? modelTypeHalf : modelTypeOriginal;
         device_ = deviceCuda;
         logDebug("type: {}", static_cast<std::int32_t>(modelType_));
     }
