@@ -69,6 +69,17 @@ StepResult newSequenceData(CommandContext* context, std::size_t size, const char
     return {};
 }
 
+// The flat copy of the instance's unflat data for the host; `giveUp` disposes the unflat data
+// once the copy is made.
+StepResult flatSequenceData(const QuarnPlugin& plugin, CommandContext* context, Outcome noContent, bool giveUp) {
+    const PF_Handle unflat = context->inData->sequence_data;
+    if (isEmpty(unflat)) return {};
+    return newSequenceData(
+        context, plugin.flatSequenceDataSize(), "unflat to flat",
+        [&](void* content) { return plugin.unflatToFlat(context, *unflat, content); }, noFlatHandle, noContent,
+        giveUp ? unflat : nullptr);
+}
+
 }  // namespace
 
 StepResult handleSequenceSetup(const QuarnPlugin& plugin, CommandContext* context) {
@@ -86,22 +97,13 @@ StepResult handleSequenceResetup(const QuarnPlugin& plugin, CommandContext* cont
 }
 
 StepResult handleSequenceFlatten(const QuarnPlugin& plugin, CommandContext* context) {
-    const PF_Handle unflat = context->inData->sequence_data;
-    if (isEmpty(unflat)) return {};
     // The host takes a success as the unflat data given up: without a flat handle to give it,
     // the flatten fails and the unflat data stays the instance's.
-    return newSequenceData(
-        context, plugin.flatSequenceDataSize(), "unflat to flat",
-        [&](void* content) { return plugin.unflatToFlat(context, *unflat, content); }, noFlatHandle, noFlatHandle,
-        unflat);
+    return flatSequenceData(plugin, context, noFlatHandle, true);
 }
 
 StepResult handleGetFlattenedSequenceData(const QuarnPlugin& plugin, CommandContext* context) {
-    const PF_Handle unflat = context->inData->sequence_data;
-    if (isEmpty(unflat)) return {};
-    return newSequenceData(
-        context, plugin.flatSequenceDataSize(), "unflat to flat",
-        [&](void* content) { return plugin.unflatToFlat(context, *unflat, content); }, noFlatHandle, nothing);
+    return flatSequenceData(plugin, context, nothing, false);
 }
 
 StepResult handleSequenceSetdown(const QuarnPlugin& plugin, CommandContext* context) {
