@@ -1,11 +1,20 @@
 // World to tensor and tensor to world on UHD worlds of each depth, each timed against memcpy of
-// the world's bytes in the same run; the counter memcpy_ratio is the conversion's time over the
-// copy's.
+// the float side's bytes (a {1, 4, 2160, 3840} fp32 tensor) into memory touched before, in the
+// same run; the counter memcpy_ratio is the conversion's time over the copy's.
+//
+// Each conversion is timed twice. "touched": the result goes into memory written before (the
+// world to tensor result of the last iteration released and taken again; the same world and
+// tensor each time). "fresh": as a real frame does it: the world to tensor result is fresh
+// memory (converted on a thread of its own, while earlier results are still held, as the
+// frame's result cache holds them), and tensor to world starts from a tensor the model has
+// just written, into a world the host has just filled.
 #include <ATen/ATen.h>
+#include <ATen/Parallel.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "aehost/WorldPixels.h"
@@ -15,6 +24,7 @@ namespace {
 constexpr A_long worldWidth = 3840;
 constexpr A_long worldHeight = 2160;
 constexpr A_long rowPaddingPixels = 16;
+constexpr std::size_t floatBytes = sizeof(float) * 4 * worldWidth * worldHeight;
 
 using Clock = std::chrono::steady_clock;
 
@@ -26,7 +36,6 @@ double secondsSince(Clock::time_point start) {
 struct World {
     const quarn::PixelFormatInfo& format;
     std::vector<unsigned char> memory;
-    std::vector<unsigned char> copy;
     PF_EffectWorld record{};
 
     explicit World(PF_PixelFormat pixelFormat) : format(*quarn::pixelFormatInfo(pixelFormat)) {
@@ -34,7 +43,6 @@ struct World {
         record.height = worldHeight;
         record.rowbytes = (worldWidth + rowPaddingPixels) * format.bytesPerPixel();
         memory.resize(static_cast<std::size_t>(record.rowbytes) * worldHeight);
-        copy.resize(memory.size());
         for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<unsigned char>(i % 101);
         if (format.bytesPerChannel == 4) {
             auto* values = reinterpret_cast<float*>(memory.data());
@@ -44,58 +52,126 @@ struct World {
     }
 };
 
-double timeMemcpy(World& world) {
-    const auto start = Clock::now();
-    std::memcpy(world.copy.data(), world.memory.data(), world.memory.size());
-    benchmark::DoNotOptimize(world.copy.data());
-    benchmark::ClobberMemory();
-    return secondsSince(start);
+// The baseline: the float side's bytes copied into memory touched before.
+struct Copy {
+    std::vector<unsigned char> from = std::vector<unsigned char>(floatBytes, 1);
+    std::vector<unsigned char> to = std::vector<unsigned char>(floatBytes, 2);
+    double seconds = 0.0;
+
+    void run() {
+        const auto start = Clock::now();
+        std::memcpy(to.data(), from.data(), floatBytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+        seconds += secondsSince(start);
+    }
+};
+
+void finish(benchmark::State& state, const Copy& copy, double convertSeconds) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(floatBytes));
+    state.counters["memcpy_ms"] = 1e3 * copy.seconds / static_cast<double>(state.iterations());
+    state.counters["memcpy_ratio"] = convertSeconds / copy.seconds;
+    state.counters["threads"] = at::get_num_threads();
 }
 
-void finish(benchmark::State& state, const World& world, double convertSeconds, double copySeconds) {
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(world.memory.size()));
-    state.counters["memcpy_ratio"] = copySeconds > 0.0 ? convertSeconds / copySeconds : 0.0;
+quarn::QuarnTensor convert(const World& world) {
+    return quarn::pixelsToTensor(world.record, world.record.data, world.format, quarn::RunFlags{},
+                                 quarn::InferenceOptions{});
 }
 
-void worldToTensor(benchmark::State& state, PF_PixelFormat pixelFormat) {
+void worldToTensorTouched(benchmark::State& state, PF_PixelFormat pixelFormat) {
     World world(pixelFormat);
-    double convertSeconds = 0.0, copySeconds = 0.0;
+    Copy copy;
+    double convertSeconds = 0.0;
+    convert(world);
     for (auto _ : state) {
         const auto start = Clock::now();
-        const quarn::QuarnTensor t = quarn::pixelsToTensor(world.record, world.record.data, world.format,
-                                                           quarn::RunFlags{}, quarn::InferenceOptions{});
+        const quarn::QuarnTensor t = convert(world);
         benchmark::DoNotOptimize(t.tensor.data_ptr());
         const double converted = secondsSince(start);
-        copySeconds += timeMemcpy(world);
+        copy.run();
         convertSeconds += converted;
         state.SetIterationTime(converted);
     }
-    finish(state, world, convertSeconds, copySeconds);
+    finish(state, copy, convertSeconds);
 }
 
-void tensorToWorld(benchmark::State& state, PF_PixelFormat pixelFormat) {
+void worldToTensorFresh(benchmark::State& state, PF_PixelFormat pixelFormat) {
     World world(pixelFormat);
-    const quarn::QuarnTensor source(at::rand({1, 4, worldHeight, worldWidth}), quarn::orderBchw, quarn::colorArgb);
-    double convertSeconds = 0.0, copySeconds = 0.0;
+    Copy copy;
+    double convertSeconds = 0.0;
+    for (auto _ : state) {
+        quarn::QuarnTensor result;
+        double converted = 0.0;
+        std::thread frame([&] {
+            // The thread pool's start on a new thread is no part of a conversion.
+            at::parallel_for(0, 1024, 1, [](std::int64_t, std::int64_t) {});
+            const auto start = Clock::now();
+            result = convert(world);
+            benchmark::DoNotOptimize(result.tensor.data_ptr());
+            converted = secondsSince(start);
+        });
+        frame.join();
+        copy.run();
+        convertSeconds += converted;
+        state.SetIterationTime(converted);
+    }
+    finish(state, copy, convertSeconds);
+}
+
+void write(const at::Tensor& source, World& world) {
+    const quarn::QuarnTensor tensor(source, quarn::orderBchw, quarn::colorArgb);
+    quarn::writeColorsToHostMemory(quarn::worldColorTensor(tensor, world.record, world.format), world.record,
+                                   world.record.data, world.format);
+    benchmark::ClobberMemory();
+}
+
+void tensorToWorldTouched(benchmark::State& state, PF_PixelFormat pixelFormat) {
+    World world(pixelFormat);
+    Copy copy;
+    const at::Tensor source = at::rand({1, 4, worldHeight, worldWidth});
+    double convertSeconds = 0.0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        const at::Tensor rows = quarn::tensorToWorldRows(source, world.record, world.format);
-        quarn::writeRowsToHostMemory(rows, world.record, world.record.data, world.format);
-        benchmark::ClobberMemory();
+        write(source, world);
         const double converted = secondsSince(start);
-        copySeconds += timeMemcpy(world);
+        copy.run();
         convertSeconds += converted;
         state.SetIterationTime(converted);
     }
-    finish(state, world, convertSeconds, copySeconds);
+    finish(state, copy, convertSeconds);
 }
 
-BENCHMARK_CAPTURE(worldToTensor, ARGB32, PF_PixelFormat_ARGB32)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(worldToTensor, ARGB64, PF_PixelFormat_ARGB64)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(worldToTensor, ARGB128, PF_PixelFormat_ARGB128)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(tensorToWorld, ARGB32, PF_PixelFormat_ARGB32)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(tensorToWorld, ARGB64, PF_PixelFormat_ARGB64)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(tensorToWorld, ARGB128, PF_PixelFormat_ARGB128)->UseManualTime()->Unit(benchmark::kMillisecond);
+void tensorToWorldFresh(benchmark::State& state, PF_PixelFormat pixelFormat) {
+    Copy copy;
+    double convertSeconds = 0.0;
+    for (auto _ : state) {
+        World world(pixelFormat);
+        const at::Tensor source = at::rand({1, 4, worldHeight, worldWidth});
+        const auto start = Clock::now();
+        write(source, world);
+        const double converted = secondsSince(start);
+        copy.run();
+        convertSeconds += converted;
+        state.SetIterationTime(converted);
+    }
+    finish(state, copy, convertSeconds);
+}
+
+#define CONVERSION(function, name, format) \
+    BENCHMARK_CAPTURE(function, name, format)->UseManualTime()->Unit(benchmark::kMillisecond)
+
+CONVERSION(worldToTensorTouched, ARGB32, PF_PixelFormat_ARGB32);
+CONVERSION(worldToTensorTouched, ARGB64, PF_PixelFormat_ARGB64);
+CONVERSION(worldToTensorTouched, ARGB128, PF_PixelFormat_ARGB128);
+CONVERSION(worldToTensorFresh, ARGB32, PF_PixelFormat_ARGB32);
+CONVERSION(worldToTensorFresh, ARGB64, PF_PixelFormat_ARGB64);
+CONVERSION(worldToTensorFresh, ARGB128, PF_PixelFormat_ARGB128);
+CONVERSION(tensorToWorldTouched, ARGB32, PF_PixelFormat_ARGB32);
+CONVERSION(tensorToWorldTouched, ARGB64, PF_PixelFormat_ARGB64);
+CONVERSION(tensorToWorldTouched, ARGB128, PF_PixelFormat_ARGB128);
+CONVERSION(tensorToWorldFresh, ARGB32, PF_PixelFormat_ARGB32);
+CONVERSION(tensorToWorldFresh, ARGB64, PF_PixelFormat_ARGB64);
+CONVERSION(tensorToWorldFresh, ARGB128, PF_PixelFormat_ARGB128);
 
 }  // namespace

@@ -94,7 +94,7 @@ void BM_GenerativeFrameVsDirectForward(benchmark::State& state) {
                                              at::upsample_nearest2d((image + 1.0) * 0.5, {frameHeight, frameWidth})},
                                             1),
                                     orderBchw, colorArgb);
-            writeRowsToHostMemory(tensorToWorldRows(frame, world, format), world, world.data, format);
+            writeColorsToHostMemory(worldColorTensor(frame, world, format), world, world.data, format);
             benchmark::DoNotOptimize(pixels.data());
         },
         [&] {

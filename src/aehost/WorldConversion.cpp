@@ -68,17 +68,17 @@ StepResult tensorToWorld(QuarnTensor tensor, PF_EffectWorld* world, CommandConte
     logInfo("pixel format {}", pixelFormat);
     const PixelFormatInfo* format = pixelFormatInfo(pixelFormat);
     if (!format) failWith("wrong format");
-    const at::Tensor rows = tensorToWorldRows(tensor, *world, *format);
+    const QuarnTensor colors = worldColorTensor(tensor, *world, *format);
     switch (context->gpuFramework) {
         case PF_GPU_Framework_NONE:
             logTrace("copy with cpu");
-            writeRowsToHostMemory(rows, *world, world->data, *format);
+            writeColorsToHostMemory(colors, *world, world->data, *format);
             break;
         case PF_GPU_Framework_CUDA: {
             logTrace("copy with cuda");
             ScopedSuite<PF_GPUDeviceSuite1> gpu(context->inData, context->outData);
-            writeRowsToDeviceMemory(rows, *world, gpuWorldMemory(context, world, gpu, "could not get gpu world memory"),
-                                    *format);
+            writeRowsToDeviceMemory(worldRows(colors, *world, *format), *world,
+                                    gpuWorldMemory(context, world, gpu, "could not get gpu world memory"), *format);
             break;
         }
         default: failWith("could not copy tensor back to world");

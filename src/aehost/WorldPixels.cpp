@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <exception>
 
+#include "aehost/ConversionBuffer.h"
+#include "aehost/PixelRows.h"
 #include "common/Failure.h"
 #include "common/Logging.h"
 #include "platform/cuda/CudaCopy.h"
@@ -41,14 +43,10 @@ at::Tensor wrapRows(void* data, const PF_EffectWorld& world, std::int64_t stride
     return at::from_blob(data, {world.height, columns, 4}, {stride, 4, 1}, options);
 }
 
-}  // namespace
-
-DeviceType gpuWorldDevice() { return at::hasCUDA() ? deviceCuda : deviceCpu; }
-
-QuarnTensor pixelsToTensor(const PF_EffectWorld& world, void* data, const PixelFormatInfo& format,
-                           const RunFlags& flags, const InferenceOptions& options) {
-    const std::int64_t stride = checkedRowStride(world, data, format);
-    const DeviceType home = format.gpu ? gpuWorldDevice() : deviceCpu;
+// The conversion as a chain of tensor steps, for pixels or results on a device.
+at::Tensor convertedOnDevice(const PF_EffectWorld& world, void* data, std::int64_t stride,
+                             const PixelFormatInfo& format, DeviceType home, const RunFlags& flags,
+                             const InferenceOptions& options) {
     // Only the world's own columns are wrapped: the row padding never enters the tensor.
     const at::Tensor wrapped = wrapRows(data, world, stride, world.width, format, home).unsqueeze(0);
 
@@ -66,17 +64,35 @@ QuarnTensor pixelsToTensor(const PF_EffectWorld& world, void* data, const PixelF
     t = t.permute({0, 3, 1, 2});
     if (t.is_alias_of(wrapped)) {
         // Float worlds arrive without a copy: the host's pixels must not be changed in place.
-        t = format.maxValue != 1.0 ? t.mul(1.0 / format.maxValue).clamp_(0.0, 1.0) : t.clamp(0.0, 1.0);
+        return format.maxValue != 1.0 ? t.mul(1.0 / format.maxValue).clamp_(0.0, 1.0) : t.clamp(0.0, 1.0);
+    }
+    if (format.maxValue != 1.0) t.mul_(1.0 / format.maxValue);
+    return t.clamp_(0.0, 1.0);
+}
+
+}  // namespace
+
+DeviceType gpuWorldDevice() { return at::hasCUDA() ? deviceCuda : deviceCpu; }
+
+QuarnTensor pixelsToTensor(const PF_EffectWorld& world, void* data, const PixelFormatInfo& format,
+                           const RunFlags& flags, const InferenceOptions& options) {
+    const std::int64_t stride = checkedRowStride(world, data, format);
+    const DeviceType home = format.gpu ? gpuWorldDevice() : deviceCpu;
+    at::Tensor t;
+    if (home == deviceCpu && flags.device != deviceCuda) {
+        // One pass straight into the result, which lies in memory as the pixels do (channels
+        // last); the chain of tensor steps below gives the same values.
+        t = conversionBuffer({1, world.height, world.width, 4}).permute({0, 3, 1, 2});
+        readPixelRows(world, data, stride, format, t);
     } else {
-        if (format.maxValue != 1.0) t.mul_(1.0 / format.maxValue);
-        t.clamp_(0.0, 1.0);
+        t = convertedOnDevice(world, data, stride, format, home, flags, options);
     }
     QuarnTensor result(t, orderBchw, format.colorFormat);
     logInfo("created tensor is on {} with res {} {}", deviceName(result.device), world.width, world.height);
     return result;
 }
 
-at::Tensor tensorToWorldRows(const QuarnTensor& tensor, const PF_EffectWorld& world, const PixelFormatInfo& format) {
+QuarnTensor worldColorTensor(const QuarnTensor& tensor, const PF_EffectWorld& world, const PixelFormatInfo& format) {
     if (!tensor.tensor.defined()) failWith("tensor to write is empty");
     logInfo("tensor device and format {} {}", deviceName(tensor.device), tensorTypeName(tensor.dtype));
     logDebug("in sizes {}", tensor.tensor.sizes().vec());
@@ -94,11 +110,7 @@ at::Tensor tensorToWorldRows(const QuarnTensor& tensor, const PF_EffectWorld& wo
             converted = tensor.toDtype(typeFp32).convertColorFormat(colorBgra, labScales);
             break;
         case PF_PixelFormat_ARGB64:
-        case PF_PixelFormat_ARGB32:
-            converted = tensor.convertColorFormat(colorArgb, labScales);
-            // Scaled into a tensor of its own, which may then be clamped in place.
-            converted.tensor = converted.tensor.mul(format.maxValue).clamp_(0.0, format.maxValue);
-            break;
+        case PF_PixelFormat_ARGB32: converted = tensor.convertColorFormat(colorArgb, labScales); break;
         default: failWith("wrong format");
     }
 
@@ -106,6 +118,15 @@ at::Tensor tensorToWorldRows(const QuarnTensor& tensor, const PF_EffectWorld& wo
     if (t.dim() != 4 || t.size(0) < 1 || t.size(1) != 4 || t.size(2) < world.height || t.size(3) < world.width) {
         logError("tensor of sizes {} for a world of {} x {}", t.sizes().vec(), world.width, world.height);
         failWith("tensor does not cover the output world");
+    }
+    return converted;
+}
+
+at::Tensor worldRows(const QuarnTensor& colors, const PF_EffectWorld& world, const PixelFormatInfo& format) {
+    at::Tensor t = colors.tensor;
+    if (format.wrapType != typeFp32) {
+        // Scaled into a tensor of its own, which may then be clamped in place.
+        t = t.mul(format.maxValue).clamp_(0.0, format.maxValue);
     }
     at::Tensor rows = t.select(0, 0).permute({1, 2, 0}).narrow(0, 0, world.height).narrow(1, 0, world.width);
     // 16-bit channels go through 32-bit integers: 32768 has no signed 16-bit value of its own
@@ -131,11 +152,13 @@ at::Tensor paddingOf(const at::Tensor& rows, std::int64_t columns) {
 
 }  // namespace
 
-void writeRowsToHostMemory(const at::Tensor& rows, const PF_EffectWorld& world, void* data,
-                           const PixelFormatInfo& format) {
+void writeColorsToHostMemory(const QuarnTensor& colors, const PF_EffectWorld& world, void* data,
+                             const PixelFormatInfo& format) {
     const std::int64_t stride = checkedRowStride(world, data, format);
     const std::int64_t columns = paddedColumns(world, format);
-    const at::Tensor source = rows.to(c10::Device(c10::DeviceType::CPU));
+    if (writePixelRows(colors.tensor, world, data, stride, format)) return;
+    // Other element types and devices take the chain of tensor steps.
+    const at::Tensor source = worldRows(colors, world, format).to(c10::Device(c10::DeviceType::CPU));
     at::Tensor target = wrapRows(data, world, stride, columns, format, deviceCpu);
     target.narrow(1, 0, world.width).copy_(source);
     if (columns > world.width) target.narrow(1, world.width, columns - world.width).copy_(paddingOf(source, columns));

@@ -21,15 +21,18 @@ DeviceType gpuWorldDevice();
 QuarnTensor pixelsToTensor(const PF_EffectWorld& world, void* data, const PixelFormatInfo& format,
                            const RunFlags& flags, const InferenceOptions& options);
 
-// The tensor converted to the world's channel order, scale and element type, as rows of
-// {height, width, 4} (a view; not necessarily contiguous). The tensor must cover the world:
-// a larger one is cropped to it, a smaller or malformed one is refused.
-at::Tensor tensorToWorldRows(const QuarnTensor& tensor, const PF_EffectWorld& world, const PixelFormatInfo& format);
+// The tensor in the world's channel order (fp32 for float formats), checked to cover the
+// world: a smaller or malformed one is refused, a larger one is later cropped to it.
+QuarnTensor worldColorTensor(const QuarnTensor& tensor, const PF_EffectWorld& world, const PixelFormatInfo& format);
 
-// Writes the rows into CPU pixel memory with the world's row stride; the row padding repeats
-// each row's last pixel.
-void writeRowsToHostMemory(const at::Tensor& rows, const PF_EffectWorld& world, void* data,
-                           const PixelFormatInfo& format);
+// Those colours in the world's scale and element type, as rows of {height, width, 4} (a view;
+// not necessarily contiguous), for a GPU world's device memory.
+at::Tensor worldRows(const QuarnTensor& colors, const PF_EffectWorld& world, const PixelFormatInfo& format);
+
+// Writes those colours into CPU pixel memory with the world's row stride, in one pass for fp32
+// CPU tensors of any layout; the row padding repeats each row's last pixel.
+void writeColorsToHostMemory(const QuarnTensor& colors, const PF_EffectWorld& world, void* data,
+                             const PixelFormatInfo& format);
 
 // The same into a GPU world's device memory, with device-to-device copies.
 void writeRowsToDeviceMemory(const at::Tensor& rows, const PF_EffectWorld& world, void* deviceData,

@@ -6,31 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "TestWorld.h"
 #include "aehost/WorldPixels.h"
 #include "platform/cuda/CudaCopy.h"
 
 namespace quarn {
 namespace {
-
-// A world of `width` pixels per row plus `padPixels`, its memory filled with a marker byte.
-struct TestWorld {
-    PF_EffectWorld record{};
-    std::vector<unsigned char> memory;
-
-    TestWorld(const PixelFormatInfo& format, A_long width, A_long height, A_long padPixels) {
-        record.width = width;
-        record.height = height;
-        record.rowbytes = (width + padPixels) * format.bytesPerPixel();
-        memory.assign(static_cast<std::size_t>(record.rowbytes) * height, 0xAB);
-        record.data = reinterpret_cast<PF_PixelPtr>(memory.data());
-    }
-    template <typename T>
-    T* row(A_long y) {
-        return reinterpret_cast<T*>(memory.data() + static_cast<std::size_t>(y) * record.rowbytes);
-    }
-};
-
-const PixelFormatInfo& fmt(PF_PixelFormat format) { return *pixelFormatInfo(format); }
 
 float channel(const QuarnTensor& t, int c, int y, int x) { return t.tensor[0][c][y][x].item<float>(); }
 
@@ -87,7 +68,7 @@ TEST(WorldPixels, FloatReadsClampWithoutTouchingTheHostPixels) {
 }
 
 void writeHost(const QuarnTensor& t, TestWorld& world, const PixelFormatInfo& f) {
-    writeRowsToHostMemory(tensorToWorldRows(t, world.record, f), world.record, world.record.data, f);
+    writeColorsToHostMemory(worldColorTensor(t, world.record, f), world.record, world.record.data, f);
 }
 
 TEST(WorldPixels, EightBitWritesTruncateAndPaddingRepeatsTheLastPixel) {
@@ -204,7 +185,8 @@ TEST(WorldPixels, GpuWorldsGoThroughTheDeviceCopyInBgraOrder) {
     TestWorld world(f, 2, 2, 1);
     at::Tensor values = at::zeros({1, 4, 2, 2});
     for (int c = 0; c < 4; ++c) values[0][c].fill_(0.1f * (c + 1));  // a r g b
-    const at::Tensor rows = tensorToWorldRows(QuarnTensor(values, orderBchw, colorArgb), world.record, f);
+    const at::Tensor rows = worldRows(worldColorTensor(QuarnTensor(values, orderBchw, colorArgb), world.record, f),
+                                      world.record, f);
     writeRowsToDeviceMemory(rows, world.record, world.memory.data(), f);
     for (A_long y = 0; y < 2; ++y) {
         const float* px = world.row<float>(y);
