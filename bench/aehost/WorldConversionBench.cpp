@@ -5,19 +5,18 @@
 // Each conversion is timed twice. "touched": the result goes into memory written before (the
 // world to tensor result of the last iteration released and taken again; the same world and
 // tensor each time). "fresh": as a real frame does it: the world to tensor result is fresh
-// memory (converted on a thread of its own, while earlier results are still held, as the
-// frame's result cache holds them), and tensor to world starts from a tensor the model has
-// just written, into a world the host has just filled.
+// memory (as when the frame's result cache still holds the last results), and tensor to world
+// starts from a tensor the model has just written, into a world the host has just filled.
 #include <ATen/ATen.h>
 #include <ATen/Parallel.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "aehost/WorldPixels.h"
+#include "common/Logging.h"
 
 namespace {
 
@@ -67,6 +66,9 @@ struct Copy {
     }
 };
 
+// The conversions' info lines would be timed with them.
+const bool quiet = (quarn::setLogLevels(quarn::logLevelWarn), true);
+
 void finish(benchmark::State& state, const Copy& copy, double convertSeconds) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(floatBytes));
     state.counters["memcpy_ms"] = 1e3 * copy.seconds / static_cast<double>(state.iterations());
@@ -97,21 +99,19 @@ void worldToTensorTouched(benchmark::State& state, PF_PixelFormat pixelFormat) {
 }
 
 void worldToTensorFresh(benchmark::State& state, PF_PixelFormat pixelFormat) {
-    World world(pixelFormat);
+    // Two worlds of different heights in turn: the result released last never fits the next
+    // one, so each result is fresh memory.
+    World world(pixelFormat), shorter(pixelFormat);
+    shorter.record.height -= 1;
     Copy copy;
     double convertSeconds = 0.0;
+    bool tall = true;
     for (auto _ : state) {
-        quarn::QuarnTensor result;
-        double converted = 0.0;
-        std::thread frame([&] {
-            // The thread pool's start on a new thread is no part of a conversion.
-            at::parallel_for(0, 1024, 1, [](std::int64_t, std::int64_t) {});
-            const auto start = Clock::now();
-            result = convert(world);
-            benchmark::DoNotOptimize(result.tensor.data_ptr());
-            converted = secondsSince(start);
-        });
-        frame.join();
+        const auto start = Clock::now();
+        const quarn::QuarnTensor t = convert(tall ? world : shorter);
+        benchmark::DoNotOptimize(t.tensor.data_ptr());
+        const double converted = secondsSince(start);
+        tall = !tall;
         copy.run();
         convertSeconds += converted;
         state.SetIterationTime(converted);

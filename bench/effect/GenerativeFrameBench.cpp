@@ -29,6 +29,8 @@ namespace {
 constexpr A_long frameWidth = 1920;
 constexpr A_long frameHeight = 1080;
 constexpr A_long noiseSeedId = 1032;
+constexpr A_long noiseTypeId = 1025;
+constexpr A_long noiseLayerId = 10;
 
 using quarn::bench::compare;
 
@@ -45,6 +47,15 @@ public:
 
     // A seed the result cache has not seen, so the frame is computed.
     void changeFrame() { host_->composition().params().setSlider(seedIndex_, nextSeed_++ % 10000 + 1); }
+    // "Noise Type" "Custom Layer" with that picture as the "Noise" layer, or "Generated" again.
+    void useNoiseLayer(host::Image picture) {
+        auto& params = host_->composition().params();
+        params.setPopup(params.findById(noiseTypeId).value(), 2);
+        host_->composition().setLayer(params.findById(noiseLayerId).value(), std::move(picture));
+    }
+    void useGeneratedNoise() {
+        host_->composition().params().setPopup(host_->composition().params().findById(noiseTypeId).value(), 1);
+    }
     void render() {
         if (host_->renderFrame(0).err != PF_Err_NONE) throw std::runtime_error("frame failed");
     }
@@ -103,6 +114,37 @@ void BM_GenerativeFrameVsDirectForward(benchmark::State& state) {
         });
 }
 BENCHMARK(BM_GenerativeFrameVsDirectForward)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A frame whose noise comes from a 1920 x 1080 layer (through the world to tensor conversion),
+// against a frame of generated noise. Each iteration's layer is a picture not seen before, made
+// outside the timing.
+void BM_NoiseLayerFrameVsGeneratedNoise(benchmark::State& state) {
+    FrameSession session;
+    setLogLevels(logLevelWarn);
+    using Clock = std::chrono::steady_clock;
+    double generatedSeconds = 0.0, layerSeconds = 0.0;
+    int picture = 0;
+    for (auto _ : state) {
+        session.useGeneratedNoise();
+        session.changeFrame();
+        const auto t0 = Clock::now();
+        session.render();
+        const auto t1 = Clock::now();
+        const float shade = static_cast<float>(++picture % 1000) / 1000.0f;
+        session.useNoiseLayer(host::Image::filled(frameWidth, frameHeight, {1.0f, shade, 0.5f, 1.0f - shade}));
+        const auto t2 = Clock::now();
+        session.render();
+        const auto t3 = Clock::now();
+        generatedSeconds += std::chrono::duration<double>(t1 - t0).count();
+        const double layer = std::chrono::duration<double>(t3 - t2).count();
+        layerSeconds += layer;
+        state.SetIterationTime(layer);
+    }
+    session.useGeneratedNoise();
+    state.counters["baseline_ms"] = 1e3 * generatedSeconds / static_cast<double>(state.iterations());
+    state.counters["ratio"] = layerSeconds / generatedSeconds;
+}
+BENCHMARK(BM_NoiseLayerFrameVsGeneratedNoise)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(4.0);
 
 void BM_CachedFrameVsFirstRender(benchmark::State& state) {
     FrameSession session;

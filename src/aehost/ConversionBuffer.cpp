@@ -2,10 +2,13 @@
 
 #include <ATen/ATen.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
-#include <memory>
+#include <deque>
 #include <mutex>
 #include <new>
+#include <thread>
 
 #include "platform/os/LargeBlocks.h"
 
@@ -13,67 +16,86 @@ namespace quarn {
 
 namespace {
 
-// The one released buffer a thread keeps. Released tensors find it through their deleter,
-// which may run on another thread, also after the owning thread has ended.
-struct ParkedBuffer {
-    std::mutex mutex;
-    void* block = nullptr;
-    std::size_t bytes = 0;
-    bool ownerAlive = true;
+// Set once the store is gone (the module unloads): results the frame cache releases later
+// free their memory at once.
+std::atomic<bool> storeGone{false};
 
-    // Takes the parked block when it has exactly `wanted` bytes.
-    void* take(std::size_t wanted) {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (block == nullptr || bytes != wanted) return nullptr;
-        void* taken = block;
-        block = nullptr;
-        return taken;
+struct Block {
+    void* memory;
+    std::size_t bytes;
+};
+
+// Released buffers waiting to be taken again, oldest first. Process-wide rather than per
+// thread: a per-thread store would need a thread exit hook, which keeps the module from being
+// unloaded while the thread lives.
+class ParkedBlocks {
+public:
+    ~ParkedBlocks() {
+        storeGone = true;
+        for (const Block& block : parked_) os::freeLargeBlock(block.memory, block.bytes);
     }
 
-    // Parks a released block in place of the one parked before, unless the owner has ended.
-    void park(void* released, std::size_t releasedBytes) {
-        void* dropped = released;
-        std::size_t droppedBytes = releasedBytes;
+    void threadConverts() {
+        thread_local bool counted = false;
+        if (counted) return;
+        counted = true;
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++threads_;
+    }
+
+    void* take(std::size_t bytes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto found = std::find_if(parked_.rbegin(), parked_.rend(),
+                                        [bytes](const Block& block) { return block.bytes == bytes; });
+        if (found == parked_.rend()) return nullptr;
+        void* memory = found->memory;
+        parked_.erase(std::next(found).base());
+        return memory;
+    }
+
+    // Keeps the block, dropping the oldest one when every converting thread has one waiting.
+    void park(void* memory, std::size_t bytes) {
+        if (storeGone) {
+            os::freeLargeBlock(memory, bytes);
+            return;
+        }
+        Block dropped{nullptr, 0};
         {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (ownerAlive) {
-                std::swap(dropped, block);
-                std::swap(droppedBytes, bytes);
+            std::lock_guard<std::mutex> lock(mutex_);
+            parked_.push_back({memory, bytes});
+            if (parked_.size() > std::min(threads_, limit())) {
+                dropped = parked_.front();
+                parked_.pop_front();
             }
         }
-        os::freeLargeBlock(dropped, droppedBytes);
+        os::freeLargeBlock(dropped.memory, dropped.bytes);
     }
 
-    void ownerEnded() {
-        void* dropped = nullptr;
-        std::size_t droppedBytes = 0;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            ownerAlive = false;
-            std::swap(dropped, block);
-            std::swap(droppedBytes, bytes);
-        }
-        os::freeLargeBlock(dropped, droppedBytes);
-    }
+private:
+    static std::size_t limit() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+    std::mutex mutex_;
+    std::deque<Block> parked_;
+    std::size_t threads_ = 0;
 };
 
-struct ThreadBuffer {
-    std::shared_ptr<ParkedBuffer> parked = std::make_shared<ParkedBuffer>();
-    ~ThreadBuffer() { parked->ownerEnded(); }
-};
+ParkedBlocks& parkedBlocks() {
+    static ParkedBlocks blocks;
+    return blocks;
+}
 
 }  // namespace
 
 at::Tensor conversionBuffer(at::IntArrayRef sizes) {
-    thread_local ThreadBuffer thread;
+    ParkedBlocks& blocks = parkedBlocks();
+    blocks.threadConverts();
     std::size_t bytes = sizeof(float);
     for (const std::int64_t size : sizes) bytes *= static_cast<std::size_t>(size);
-    void* block = thread.parked->take(bytes);
-    if (block == nullptr) block = os::allocateLargeBlock(bytes);
-    if (block == nullptr) throw std::bad_alloc();
-    std::shared_ptr<ParkedBuffer> home = thread.parked;
+    void* memory = blocks.take(bytes);
+    if (memory == nullptr) memory = os::allocateLargeBlock(bytes);
+    if (memory == nullptr) throw std::bad_alloc();
     return at::from_blob(
-        block, sizes, [home, bytes](void* released) { home->park(released, bytes); },
+        memory, sizes, [&blocks, bytes](void* released) { blocks.park(released, bytes); },
         at::TensorOptions().dtype(at::kFloat));
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "8-bit pixels are packed into little-endian words");
+
 namespace quarn {
 
 namespace {
@@ -60,12 +62,14 @@ void readRows(const PF_EffectWorld& world, const In* rows, std::int64_t stride, 
             const In* in = rows + y * stride;
             float* row = base + y * sy;
             if (sc == 1 && sx == 4) {
+#pragma omp simd
                 for (std::int64_t i = 0; i < 4 * width; ++i) row[i] = convert(in[i]);
             } else if (sx == 1) {
                 float* a = row;
                 float* r = row + sc;
                 float* g = row + 2 * sc;
                 float* b = row + 3 * sc;
+#pragma omp simd
                 for (std::int64_t x = 0; x < width; ++x) {
                     a[x] = convert(in[4 * x]);
                     r[x] = convert(in[4 * x + 1]);
@@ -80,6 +84,29 @@ void readRows(const PF_EffectWorld& world, const In* rows, std::int64_t stride, 
     });
 }
 
+// Four planes into 8-bit pixels: packed into 32-bit words a block at a time, which vectorises
+// where byte-by-byte interleaving does not.
+template <typename Convert>
+void writePlanarBytes(const float* in, std::int64_t sc, std::int64_t width, unsigned char* out, Convert convert) {
+    constexpr std::int64_t block = 256;
+    std::uint32_t packed[block];
+    for (std::int64_t x0 = 0; x0 < width; x0 += block) {
+        const std::int64_t n = std::min(block, width - x0);
+        const float* a = in + x0;
+        const float* r = a + sc;
+        const float* g = a + 2 * sc;
+        const float* b = a + 3 * sc;
+#pragma omp simd
+        for (std::int64_t x = 0; x < n; ++x) {
+            packed[x] = static_cast<std::uint32_t>(convert(a[x])) | static_cast<std::uint32_t>(convert(r[x])) << 8 |
+                        static_cast<std::uint32_t>(convert(g[x])) << 16 |
+                        static_cast<std::uint32_t>(convert(b[x])) << 24;
+        }
+        // Little-endian: the word's lowest byte is the pixel's first channel.
+        std::memcpy(out + 4 * x0, packed, static_cast<std::size_t>(4 * n));
+    }
+}
+
 template <typename Out, typename Convert>
 void writeRows(const at::Tensor& colors, const PF_EffectWorld& world, Out* rows, std::int64_t stride,
                const PixelFormatInfo& format, Convert convert) {
@@ -92,12 +119,16 @@ void writeRows(const at::Tensor& colors, const PF_EffectWorld& world, Out* rows,
             const float* in = base + y * sy;
             Out* out = rows + y * stride;
             if (sc == 1 && sx == 4) {
+#pragma omp simd
                 for (std::int64_t i = 0; i < 4 * width; ++i) out[i] = convert(in[i]);
+            } else if (sx == 1 && sizeof(Out) == 1) {
+                writePlanarBytes(in, sc, width, reinterpret_cast<unsigned char*>(out), convert);
             } else if (sx == 1) {
                 const float* a = in;
                 const float* r = in + sc;
                 const float* g = in + 2 * sc;
                 const float* b = in + 3 * sc;
+#pragma omp simd
                 for (std::int64_t x = 0; x < width; ++x) {
                     out[4 * x] = convert(a[x]);
                     out[4 * x + 1] = convert(r[x]);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "TestWorld.h"
@@ -239,6 +240,32 @@ TEST(WorldPixelsChain, SuccessiveFramesGetTheirOwnValues) {
     held = QuarnTensor();
     expectSameBits(read(second, f).tensor, chainRead(second, f));
     expectSameBits(read(first, f).tensor, heldCopy);
+}
+
+// Render threads converting at once, their results released on other threads: every result
+// holds its own world's values.
+TEST(WorldPixelsChain, ThreadsConvertingAtOnceKeepTheirOwnResults) {
+    const auto& f = fmt(PF_PixelFormat_ARGB64);
+    constexpr int threadCount = 4, frames = 6;
+    std::vector<TestWorld> worlds;
+    std::vector<at::Tensor> expected;
+    for (int t = 0; t < threadCount; ++t) {
+        worlds.emplace_back(f, 33, 17, 2);
+        fill<std::uint16_t>(worlds.back(), [t](std::int64_t i) { return static_cast<std::uint16_t>(i * 31 + t * 977); });
+        expected.push_back(chainRead(worlds.back(), f));
+    }
+    std::vector<std::vector<QuarnTensor>> results(threadCount);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t)
+        threads.emplace_back([&, t] {
+            for (int frame = 0; frame < frames; ++frame) {
+                results[t].push_back(read(worlds[t], f));
+                // The frame before is released on another thread, as a cache would drop it.
+                if (frame > 0) std::thread([held = std::move(results[t][frame - 1])]() mutable { held = {}; }).join();
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < threadCount; ++t) expectSameBits(results[t].back().tensor, expected[t]);
 }
 
 }  // namespace
