@@ -69,33 +69,35 @@ struct Copy {
 // The conversions' info lines would be timed with them.
 const bool quiet = (quarn::setLogLevels(quarn::logLevelWarn), true);
 
-void finish(benchmark::State& state, const Copy& copy, double convertSeconds) {
+// Runs `conversion` (which returns the seconds of its timed part) against the copy, in turn.
+template <typename Conversion>
+void timeAgainstCopy(benchmark::State& state, Conversion conversion) {
+    Copy copy;
+    double convertSeconds = 0.0;
+    for (auto _ : state) {
+        const double converted = conversion();
+        copy.run();
+        convertSeconds += converted;
+        state.SetIterationTime(converted);
+    }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(floatBytes));
     state.counters["memcpy_ms"] = 1e3 * copy.seconds / static_cast<double>(state.iterations());
     state.counters["memcpy_ratio"] = convertSeconds / copy.seconds;
     state.counters["threads"] = at::get_num_threads();
 }
 
-quarn::QuarnTensor convert(const World& world) {
-    return quarn::pixelsToTensor(world.record, world.record.data, world.format, quarn::RunFlags{},
-                                 quarn::InferenceOptions{});
+double timeRead(const World& world) {
+    const auto start = Clock::now();
+    const quarn::QuarnTensor t = quarn::pixelsToTensor(world.record, world.record.data, world.format,
+                                                       quarn::RunFlags{}, quarn::InferenceOptions{});
+    benchmark::DoNotOptimize(t.tensor.data_ptr());
+    return secondsSince(start);
 }
 
 void worldToTensorTouched(benchmark::State& state, PF_PixelFormat pixelFormat) {
     World world(pixelFormat);
-    Copy copy;
-    double convertSeconds = 0.0;
-    convert(world);
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        const quarn::QuarnTensor t = convert(world);
-        benchmark::DoNotOptimize(t.tensor.data_ptr());
-        const double converted = secondsSince(start);
-        copy.run();
-        convertSeconds += converted;
-        state.SetIterationTime(converted);
-    }
-    finish(state, copy, convertSeconds);
+    timeRead(world);
+    timeAgainstCopy(state, [&] { return timeRead(world); });
 }
 
 void worldToTensorFresh(benchmark::State& state, PF_PixelFormat pixelFormat) {
@@ -103,59 +105,33 @@ void worldToTensorFresh(benchmark::State& state, PF_PixelFormat pixelFormat) {
     // one, so each result is fresh memory.
     World world(pixelFormat), shorter(pixelFormat);
     shorter.record.height -= 1;
-    Copy copy;
-    double convertSeconds = 0.0;
     bool tall = true;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        const quarn::QuarnTensor t = convert(tall ? world : shorter);
-        benchmark::DoNotOptimize(t.tensor.data_ptr());
-        const double converted = secondsSince(start);
+    timeAgainstCopy(state, [&] {
         tall = !tall;
-        copy.run();
-        convertSeconds += converted;
-        state.SetIterationTime(converted);
-    }
-    finish(state, copy, convertSeconds);
+        return timeRead(tall ? world : shorter);
+    });
 }
 
-void write(const at::Tensor& source, World& world) {
+double timeWrite(const at::Tensor& source, World& world) {
+    const auto start = Clock::now();
     const quarn::QuarnTensor tensor(source, quarn::orderBchw, quarn::colorArgb);
     quarn::writeColorsToHostMemory(quarn::worldColorTensor(tensor, world.record, world.format), world.record,
                                    world.record.data, world.format);
     benchmark::ClobberMemory();
+    return secondsSince(start);
 }
 
 void tensorToWorldTouched(benchmark::State& state, PF_PixelFormat pixelFormat) {
     World world(pixelFormat);
-    Copy copy;
     const at::Tensor source = at::rand({1, 4, worldHeight, worldWidth});
-    double convertSeconds = 0.0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        write(source, world);
-        const double converted = secondsSince(start);
-        copy.run();
-        convertSeconds += converted;
-        state.SetIterationTime(converted);
-    }
-    finish(state, copy, convertSeconds);
+    timeAgainstCopy(state, [&] { return timeWrite(source, world); });
 }
 
 void tensorToWorldFresh(benchmark::State& state, PF_PixelFormat pixelFormat) {
-    Copy copy;
-    double convertSeconds = 0.0;
-    for (auto _ : state) {
+    timeAgainstCopy(state, [&] {
         World world(pixelFormat);
-        const at::Tensor source = at::rand({1, 4, worldHeight, worldWidth});
-        const auto start = Clock::now();
-        write(source, world);
-        const double converted = secondsSince(start);
-        copy.run();
-        convertSeconds += converted;
-        state.SetIterationTime(converted);
-    }
-    finish(state, copy, convertSeconds);
+        return timeWrite(at::rand({1, 4, worldHeight, worldWidth}), world);
+    });
 }
 
 #define CONVERSION(function, name, format) \
