@@ -81,7 +81,7 @@ QuarnTensor pixelsToTensor(const PF_EffectWorld& world, void* data, const PixelF
     at::Tensor t;
     if (home == deviceCpu && flags.device != deviceCuda) {
         // One pass straight into the result, which lies in memory as the pixels do (channels
-        // last); the chain of tensor steps below gives the same values.
+        // last); the chain of tensor steps gives the very same values.
         t = conversionBuffer({1, world.height, world.width, 4}).permute({0, 3, 1, 2});
         readPixelRows(world, data, stride, format, t);
     } else {

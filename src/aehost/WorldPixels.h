@@ -8,8 +8,8 @@ namespace quarn {
 
 // The conversions between a world's pixel memory and tensors, once the pixel format and the
 // memory (the world's rows, or its device memory for a GPU world) are known. Host pixels are
-// wrapped where they lie, row stride included; the only copies are the element-type and
-// device moves. A world that is empty, has no memory or whose rows are shorter than its width
+// read where they lie, row stride included; the only copies are the element-type and device
+// moves, on the CPU each a single pass between the rows and the tensor. A world that is empty, has no memory or whose rows are shorter than its width
 // is refused (err line, exception).
 
 // Where the device memory of a GPU world can be wrapped: CUDA, or the CPU when LibTorch was
