@@ -1,6 +1,7 @@
 #include "host/HostState.h"
 
 #include <atomic>
+#include <cstdint>
 
 namespace quarn::host {
 
@@ -52,14 +53,27 @@ HostWorld* HostState::makeLayerWorld(PF_ParamIndex index, A_long time, const PF_
     const LayerSource* source = composition.layer(index);
     if (!source) return nullptr;
     const EffectLayer& layer = composition.effectLayer();
-    Image image = source->frameAt(time, layer.timeStep).downsampled(layer.downsampleX, layer.downsampleY);
-    if (region) image = image.cropped(*region);
-    HostWorld* world = worlds.add(HostWorld::fromImage(image, format, options.rowPaddingPixels));
+    const Image& frame = source->frameAt(time, layer.timeStep);
+    // At full resolution the world is written from the frame itself; only a render scale that
+    // drops pixels makes a smaller picture first.
+    Image scaled;
+    if (!frame.keepsSize(layer.downsampleX, layer.downsampleY))
+        scaled = frame.downsampled(layer.downsampleX, layer.downsampleY);
+    const Image& shown = scaled.empty() ? frame : scaled;
+    const ImageView view = region ? shown.cropped(*region) : shown.view();
+    HostWorld* world = worlds.make(
+        WorldUse{index, static_cast<std::int64_t>(time) - currentTime, view.width, view.height, format,
+                 options.rowPaddingPixels},
+        view);
     if (region) {
         world->record()->origin_x = region->left;
         world->record()->origin_y = region->top;
     }
     return world;
+}
+
+HostWorld* HostState::makeOutputWorld(A_long width, A_long height, PF_PixelFormat format) {
+    return worlds.make(WorldUse{WorldUse::output, 0, width, height, format, options.rowPaddingPixels});
 }
 
 void HostState::releaseWorld(HostWorld* world) {

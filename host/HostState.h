@@ -63,6 +63,8 @@ public:
     // A world showing a layer at a time, at the render scale, cut to `region` (null: all of it).
     // Null when the index shows no layer.
     HostWorld* makeLayerWorld(PF_ParamIndex index, A_long time, const PF_LRect* region, PF_PixelFormat format);
+    // A transparent black world for a frame's output.
+    HostWorld* makeOutputWorld(A_long width, A_long height, PF_PixelFormat format);
     // Reports a broken guard of a world once and releases it.
     void releaseWorld(HostWorld* world);
     void checkWorldGuards();

@@ -2,7 +2,6 @@
 #include <array>
 #include <cstddef>
 #include <memory>
-#include <vector>
 
 #include "host/Image.h"
 #include "platform/hostapi/Worlds.h"
@@ -22,12 +21,16 @@ public:
     static constexpr unsigned char guardValue = 0xFD;
     static constexpr unsigned char paddingValue = 0xAB;
 
-    // rowbytes = (width + paddingPixels) * bytes per pixel.
+    // rowbytes = (width + paddingPixels) * bytes per pixel; the pixels are transparent black.
     HostWorld(A_long width, A_long height, PF_PixelFormat format, A_long paddingPixels);
     HostWorld(const HostWorld&) = delete;
     HostWorld& operator=(const HostWorld&) = delete;
 
-    static std::unique_ptr<HostWorld> fromImage(const Image& image, PF_PixelFormat format, A_long paddingPixels);
+    // A world of the image's size showing it.
+    static std::unique_ptr<HostWorld> fromImage(const ImageView& image, PF_PixelFormat format, A_long paddingPixels);
+    static std::unique_ptr<HostWorld> fromImage(const Image& image, PF_PixelFormat format, A_long paddingPixels) {
+        return fromImage(image.view(), format, paddingPixels);
+    }
 
     // The record handed to the plug-in; its platform_ref points back to this world.
     PF_EffectWorld* record() { return &record_; }
@@ -37,16 +40,24 @@ public:
     A_long width() const { return record_.width; }
     A_long height() const { return record_.height; }
     A_long rowbytes() const { return record_.rowbytes; }
+    A_long paddingPixels() const { return paddingPixels_; }
     // The first row (the GPU Device Suite's memory for a GPU world).
-    unsigned char* pixels() { return memory_.data() + guardBytes; }
-    const unsigned char* pixels() const { return memory_.data() + guardBytes; }
+    unsigned char* pixels() { return memory_.get() + guardBytes; }
+    const unsigned char* pixels() const { return memory_.get() + guardBytes; }
 
     // Channels as A, R, G, B in the host's scale (8-bit / 255, 16-bit / 32768, float as is).
     std::array<float, 4> pixel(A_long x, A_long y) const;
     // 8-bit and 16-bit channels are rounded and clamped.
     void setPixel(A_long x, A_long y, const std::array<float, 4>& argb);
-    void write(const Image& image);  // the overlap of both sizes
+    void write(const ImageView& image);  // the overlap of both sizes
+    void write(const Image& image) { write(image.view()); }
     Image toImage() const;
+
+    // Makes a world whose guards are intact what a new one of its size would be: every pixel
+    // transparent black, or the image's (of the world's size), the padding pattern, the record
+    // as made. For a world used again.
+    void renew();
+    void renew(const ImageView& image);
 
     // False once anything was written into the guard bytes before or after the rows.
     bool guardsIntact() const;
@@ -54,8 +65,14 @@ public:
     bool overflowReported = false;
 
 private:
+    enum class Pixels { cleared, leftToWrite };
+    HostWorld(A_long width, A_long height, PF_PixelFormat format, A_long paddingPixels, Pixels pixels);
+    void prepare(Pixels pixels);  // guard bytes, padding, cleared pixels, record
+
     PF_PixelFormat format_;
-    std::vector<unsigned char> memory_;
+    A_long paddingPixels_;
+    std::size_t size_ = 0;
+    std::unique_ptr<unsigned char[]> memory_;
     PF_EffectWorld record_{};
 };
 

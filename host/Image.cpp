@@ -21,10 +21,14 @@ A_long scaledSize(A_long size, PF_RationalScale scale) {
     return static_cast<A_long>((product + scale.den - 1) / scale.den);
 }
 
+bool Image::keepsSize(PF_RationalScale sx, PF_RationalScale sy) const {
+    return scaledSize(width, sx) == width && scaledSize(height, sy) == height;
+}
+
 Image Image::downsampled(PF_RationalScale sx, PF_RationalScale sy) const {
+    if (keepsSize(sx, sy)) return *this;
     const A_long w = scaledSize(width, sx);
     const A_long h = scaledSize(height, sy);
-    if (w == width && h == height) return *this;
     Image out(w, h);
     for (A_long y = 0; y < h; ++y) {
         const A_long srcY = std::min<A_long>(height - 1, static_cast<A_long>(static_cast<std::int64_t>(y) * height / h));
@@ -33,18 +37,6 @@ Image Image::downsampled(PF_RationalScale sx, PF_RationalScale sy) const {
             std::copy_n(pixel(srcX, srcY), 4, out.pixel(x, y));
         }
     }
-    return out;
-}
-
-Image Image::cropped(const PF_LRect& rect) const {
-    const A_long left = std::clamp<A_long>(rect.left, 0, width);
-    const A_long top = std::clamp<A_long>(rect.top, 0, height);
-    const A_long right = std::clamp<A_long>(rect.right, left, width);
-    const A_long bottom = std::clamp<A_long>(rect.bottom, top, height);
-    if (left == 0 && top == 0 && right == width && bottom == height) return *this;
-    Image out(right - left, bottom - top);
-    for (A_long y = top; y < bottom; ++y)
-        std::copy_n(pixel(left, y), static_cast<std::size_t>(right - left) * 4, out.pixel(0, y - top));
     return out;
 }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <vector>
 
+#include "host/ImageView.h"
 #include "platform/hostapi/HostTypes.h"
 
 namespace quarn::host {
@@ -23,10 +24,14 @@ struct Image {
         return argb.data() + (static_cast<std::size_t>(y) * width + x) * 4;
     }
 
+    ImageView view() const { return {argb.data(), width, height, static_cast<std::size_t>(width) * 4}; }
+
+    // Whether the frame at a render scale is the frame itself (no pixel is dropped).
+    bool keepsSize(PF_RationalScale x, PF_RationalScale y) const;
     // The frame at a render scale: ceil(size * num / den) pixels, each the nearest source pixel.
     Image downsampled(PF_RationalScale x, PF_RationalScale y) const;
-    // The part inside `rect` (clipped to the image).
-    Image cropped(const PF_LRect& rect) const;
+    // The part inside `rect` (clipped to the image), without a copy.
+    ImageView cropped(const PF_LRect& rect) const { return view().cropped(rect); }
 };
 
 // ceil(size * num / den), the size of a layer at a render scale.

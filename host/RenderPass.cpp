@@ -79,6 +79,8 @@ PF_RenderRequest outputRequest(const HostState& s) {
 void keepOutput(HostState& s, HostWorld* output, FrameResult& result, std::unique_ptr<HostWorld>& lastOutput) {
     if (!output) return;
     result.output = output->toImage();
+    // The world of the frame before serves the next frame's output.
+    s.worlds.retire(std::move(lastOutput), WorldUse::output);
     lastOutput = s.worlds.take(output);
 }
 
@@ -146,9 +148,8 @@ FrameResult renderPremiere(HostState& s, A_long time, PF_Handle sequenceData) {
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         input = s.makeLayerWorld(0, time, nullptr, s.cpuFormat());
-        output = s.worlds.add(std::make_unique<HostWorld>(scaledSize(layer.width, layer.downsampleX),
-                                                          scaledSize(layer.height, layer.downsampleY),
-                                                          s.cpuFormat(), s.options.rowPaddingPixels));
+        output = s.makeOutputWorld(scaledSize(layer.width, layer.downsampleX),
+                                   scaledSize(layer.height, layer.downsampleY), s.cpuFormat());
     }
     ParamArray params(s.composition.params());
     if (input) {

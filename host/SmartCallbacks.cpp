@@ -109,9 +109,7 @@ PF_Err checkoutOutput(PF_ProgPtr ref, PF_EffectWorld** output) {
         if (!s.frame.output) {
             const PF_LRect& r = s.frame.outputRect;
             const PF_PixelFormat format = s.frame.gpu ? PF_PixelFormat_GPU_BGRA128 : s.cpuFormat();
-            s.frame.output = s.worlds.add(std::make_unique<HostWorld>(std::max<A_long>(r.right - r.left, 0),
-                                                                      std::max<A_long>(r.bottom - r.top, 0), format,
-                                                                      s.options.rowPaddingPixels));
+            s.frame.output = s.makeOutputWorld(r.right - r.left, r.bottom - r.top, format);
             s.frame.output->record()->origin_x = r.left;
             s.frame.output->record()->origin_y = r.top;
         }

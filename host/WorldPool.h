@@ -1,27 +1,64 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "host/HostWorld.h"
 
 namespace quarn::host {
 
+// What a world is made for, so that a world released after one frame can serve the next: the
+// layer it shows (its parameter index, or `output`), at which time from the frame's, and its
+// layout.
+struct WorldUse {
+    static constexpr A_long output = -1;
+
+    A_long layer = output;
+    std::int64_t timeOffset = 0;
+    A_long width = 0;
+    A_long height = 0;
+    PF_PixelFormat format = 0;
+    A_long paddingPixels = 0;
+};
+
 // Every world the plug-in can currently see. A record is recognised by its platform_ref, and
 // only when that names a world still in the pool: records the host never made, or of worlds
 // already released, are not.
+//
+// A released world of a known use is kept (one per layer and time offset, and the output) and
+// made new again for the next world of the same use, so that a clip does not fault in fresh
+// pages every frame. It then holds exactly the bytes a new world would (every pixel is written
+// again, so nothing of an earlier frame shows); one whose guards were broken is not used again.
 class WorldPool {
 public:
     HostWorld* add(std::unique_ptr<HostWorld> world);
+    // A world for `use`, transparent black or showing `image` (of the use's size).
+    HostWorld* make(const WorldUse& use);
+    HostWorld* make(const WorldUse& use, const ImageView& image);
     // Takes the world out of the pool and hands it back (null if unknown).
     std::unique_ptr<HostWorld> take(HostWorld* world);
-    void release(HostWorld* world) { take(world); }
+    // Takes the world out of the pool; one made for a use is kept for the next of that use.
+    void release(HostWorld* world);
+    // Keeps a world taken out earlier for the next world of its use, as release() does.
+    void retire(std::unique_ptr<HostWorld> world, A_long layer, std::int64_t timeOffset = 0);
     HostWorld* find(const PF_EffectWorld* record) const;
     void forEach(const std::function<void(HostWorld&)>& visit) const;
     std::size_t size() const { return worlds_.size(); }
 
 private:
-    std::map<const void*, std::unique_ptr<HostWorld>> worlds_;
+    using Slot = std::pair<A_long, std::int64_t>;  // layer, time offset
+    struct Live {
+        std::unique_ptr<HostWorld> world;
+        Slot slot;
+        bool reusable = false;
+    };
+    HostWorld* reuse(const WorldUse& use);
+    HostWorld* addLive(std::unique_ptr<HostWorld> world, const WorldUse* use);
+
+    std::map<const void*, Live> worlds_;
+    std::map<Slot, std::unique_ptr<HostWorld>> spare_;
 };
 
 }  // namespace quarn::host

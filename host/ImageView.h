@@ -1,0 +1,21 @@
+#pragma once
+#include <cstddef>
+
+#include "platform/hostapi/HostTypes.h"
+
+namespace quarn::host {
+
+// A window onto pixels of an Image: `height` rows of `width` pixels (A, R, G, B floats), each row
+// `stride` floats after the one before. It owns nothing: the image must outlive it.
+struct ImageView {
+    const float* argb = nullptr;
+    A_long width = 0;
+    A_long height = 0;
+    std::size_t stride = 0;
+
+    const float* row(A_long y) const { return argb + stride * static_cast<std::size_t>(y); }
+    // The part inside `rect`, clipped to the view.
+    ImageView cropped(const PF_LRect& rect) const;
+};
+
+}  // namespace quarn::host

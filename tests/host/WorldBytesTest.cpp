@@ -1,0 +1,297 @@
+// The row loops that build and read the host's worlds give the bytes the pixel-by-pixel code
+// gave (WorldOracle), for every depth, with and without padding, downsampling and a crop, also
+// for a world used again.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "WorldOracle.h"
+#include "host/HostState.h"
+#include "host/HostWorld.h"
+
+namespace hosttest {
+namespace {
+
+using quarn::host::HostOptions;
+using quarn::host::HostState;
+using quarn::host::HostWorld;
+using quarn::host::Image;
+
+constexpr PF_PixelFormat everyFormat[] = {PF_PixelFormat_ARGB32, PF_PixelFormat_ARGB64,
+                                          PF_PixelFormat_ARGB128, PF_PixelFormat_GPU_BGRA128};
+
+const char* formatName(PF_PixelFormat format) {
+    switch (format) {
+        case PF_PixelFormat_ARGB32:
+            return "8-bit";
+        case PF_PixelFormat_ARGB64:
+            return "16-bit";
+        case PF_PixelFormat_ARGB128:
+            return "float";
+        default:
+            return "GPU";
+    }
+}
+
+std::vector<unsigned char> memoryOf(const HostWorld& world) {
+    const unsigned char* first = world.pixels() - HostWorld::guardBytes;
+    const std::size_t size =
+        static_cast<std::size_t>(world.rowbytes()) * world.height() + 2 * HostWorld::guardBytes;
+    return {first, first + size};
+}
+
+::testing::AssertionResult sameBytes(const HostWorld& world, const oracle::WorldBytes& expected) {
+    if (world.width() != expected.width || world.height() != expected.height ||
+        world.rowbytes() != expected.rowbytes)
+        return ::testing::AssertionFailure()
+               << world.width() << " x " << world.height() << " rowbytes " << world.rowbytes()
+               << ", expected " << expected.width << " x " << expected.height << " rowbytes "
+               << expected.rowbytes;
+    const std::vector<unsigned char> actual = memoryOf(world);
+    if (actual.size() != expected.memory.size())
+        return ::testing::AssertionFailure() << "size " << actual.size();
+    for (std::size_t i = 0; i < actual.size(); ++i)
+        if (actual[i] != expected.memory[i])
+            return ::testing::AssertionFailure() << "byte " << i << " is " << int(actual[i])
+                                                 << ", expected " << int(expected.memory[i]);
+    return ::testing::AssertionSuccess();
+}
+
+// Every value whose rounding could go either way at 8 and 16 bits (the steps, the halves and the
+// floats around them), the ends of the float range, and a spread over every bit pattern. NaN is
+// left out: the old cast of NaN had no defined result (it is 0, checked on its own).
+std::vector<float> channelValues() {
+    std::vector<float> values;
+    const auto around = [&](float v) {
+        float below = v, above = v;
+        values.push_back(v);
+        for (int i = 0; i < 3; ++i) {
+            below = std::nextafter(below, -INFINITY);
+            above = std::nextafter(above, INFINITY);
+            values.push_back(below);
+            values.push_back(above);
+        }
+    };
+    for (float white : {255.0f, 32768.0f})
+        for (int k = -2; k <= static_cast<int>(white) + 2; ++k) {
+            around(static_cast<float>(k) / white);
+            around((static_cast<float>(k) + 0.5f) / white);
+        }
+    for (float v : {0.0f, -0.0f, INFINITY, -INFINITY, FLT_MAX, -FLT_MAX, FLT_MIN, -FLT_MIN,
+                    FLT_TRUE_MIN, 8388608.0f, 16777216.0f, 2147483648.0f, 1e30f, -1e30f})
+        around(v);
+    for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 4099) {
+        float v;
+        const auto pattern = static_cast<std::uint32_t>(bits);
+        std::memcpy(&v, &pattern, sizeof v);
+        if (!std::isnan(v)) values.push_back(v);
+    }
+    while (values.size() % 4) values.push_back(0.5f);
+    return values;
+}
+
+Image rowOf(const std::vector<float>& values) {
+    Image image(static_cast<A_long>(values.size() / 4), 1);
+    image.argb = values;
+    return image;
+}
+
+TEST(WorldBytes, EveryChannelValueIsStoredAsBefore) {
+    const Image values = rowOf(channelValues());
+    for (PF_PixelFormat format : everyFormat) {
+        SCOPED_TRACE(formatName(format));
+        EXPECT_TRUE(sameBytes(*HostWorld::fromImage(values, format, 0),
+                              oracle::fromImage(values, format, 0)));
+    }
+}
+
+TEST(WorldBytes, NanIsStoredAsZero) {
+    const Image nan = Image::filled(1, 1, {NAN, -NAN, 0.5f, NAN});
+    for (PF_PixelFormat format : {PF_PixelFormat_ARGB32, PF_PixelFormat_ARGB64}) {
+        const auto world = HostWorld::fromImage(nan, format, 0);
+        const auto argb = world->pixel(0, 0);
+        EXPECT_EQ(argb[0], 0.0f) << formatName(format);
+        EXPECT_EQ(argb[1], 0.0f) << formatName(format);
+        EXPECT_EQ(argb[3], 0.0f) << formatName(format);
+    }
+}
+
+// Every 8-bit and 16-bit channel value (also those above 32768), and float bit patterns
+// including NaNs, read back as before.
+TEST(WorldBytes, EveryStoredValueIsReadBackAsBefore) {
+    for (PF_PixelFormat format : everyFormat) {
+        SCOPED_TRACE(formatName(format));
+        const std::size_t pixelBytes = quarn::host::bytesPerPixel(format);
+        const A_long width = static_cast<A_long>(65536 * 2 / pixelBytes) + 1;
+        HostWorld world(width, 3, format, 2);
+        oracle::WorldBytes expected = oracle::newWorld(width, 3, format, 2);
+        for (A_long y = 0; y < 3; ++y)
+            for (std::size_t b = 0; b < width * pixelBytes; ++b) {
+                // 16-bit channels count up through every value; bytes of floats make every
+                // exponent.
+                const auto byte = static_cast<unsigned char>((b + 97 * y) % 256 ^ (b / 512) % 256);
+                world.pixels()[static_cast<std::size_t>(world.rowbytes()) * y + b] = byte;
+                expected.pixels()[static_cast<std::size_t>(expected.rowbytes) * y + b] = byte;
+            }
+        const Image actual = world.toImage();
+        const Image old = oracle::toImage(expected, format);
+        ASSERT_EQ(actual.width, old.width);
+        ASSERT_EQ(actual.height, old.height);
+        ASSERT_EQ(actual.argb.size(), old.argb.size());
+        EXPECT_EQ(std::memcmp(actual.argb.data(), old.argb.data(), old.argb.size() * sizeof(float)),
+                  0);
+    }
+}
+
+// A picture with values on and between the steps of every depth, out of range too.
+Image picture(A_long width, A_long height, int seed) {
+    Image image(width, height);
+    for (std::size_t i = 0; i < image.argb.size(); ++i)
+        image.argb[i] =
+            static_cast<float>(static_cast<int>((i * 2654435761u + seed * 40503u) % 1400) - 200) /
+            1000.0f;
+    return image;
+}
+
+struct LayerCase {
+    PF_PixelFormat format;
+    A_long padding;
+    PF_RationalScale x, y;
+    bool cut;
+    PF_LRect region;
+};
+
+std::ostream& operator<<(std::ostream& os, const LayerCase& c) {
+    os << formatName(c.format) << ", padding " << c.padding << ", scale " << c.x.num << "/"
+       << c.x.den << " x " << c.y.num << "/" << c.y.den;
+    if (c.cut)
+        os << ", region " << c.region.left << " " << c.region.top << " " << c.region.right << " "
+           << c.region.bottom;
+    return os;
+}
+
+// A host over one layer, whose worlds are made as a frame's checkouts make them.
+class LayerHost {
+public:
+    LayerHost(const LayerCase& c, Image frame) : state_(nullptr, options(c)) {
+        state_.composition.effectLayer().downsampleX = c.x;
+        state_.composition.effectLayer().downsampleY = c.y;
+        state_.composition.setLayer(0, std::move(frame));
+    }
+    static HostOptions options(const LayerCase& c) {
+        HostOptions o;
+        o.rowPaddingPixels = c.padding;
+        return o;
+    }
+    HostState& state() { return state_; }
+    HostWorld* make(const LayerCase& c) {
+        return state_.makeLayerWorld(0, 0, c.cut ? &c.region : nullptr, c.format);
+    }
+
+private:
+    HostState state_;
+};
+
+class LayerWorlds : public ::testing::TestWithParam<LayerCase> {};
+
+TEST_P(LayerWorlds, HoldTheBytesOfTheOldWay) {
+    const LayerCase c = GetParam();
+    const Image frame = picture(37, 23, 1);
+    LayerHost host(c, frame);
+    HostWorld* world = host.make(c);
+    ASSERT_NE(world, nullptr);
+    EXPECT_TRUE(sameBytes(*world, oracle::layerWorld(frame, c.x, c.y, c.cut ? &c.region : nullptr,
+                                                     c.format, c.padding)));
+    EXPECT_EQ(world->record()->origin_x, c.cut ? c.region.left : 0);
+    EXPECT_EQ(world->record()->origin_y, c.cut ? c.region.top : 0);
+    EXPECT_EQ(world->record()->extent_hint.right, world->width());
+    EXPECT_EQ(world->record()->extent_hint.bottom, world->height());
+}
+
+// A world released and made again for the next frame is the same memory, written afresh: what
+// the plug-in left in it is gone, and a layer that changed shows its new pixels, not the old.
+TEST_P(LayerWorlds, AWorldUsedAgainHoldsOnlyTheNewFrame) {
+    const LayerCase c = GetParam();
+    LayerHost host(c, picture(37, 23, 1));
+    HostWorld* first = host.make(c);
+    ASSERT_NE(first, nullptr);
+    const std::size_t rows = static_cast<std::size_t>(first->rowbytes()) * first->height();
+    std::memset(first->pixels(), 0x5A, rows);  // pixels and padding, as a careless plug-in might
+    first->record()->origin_x = 999;
+    host.state().releaseWorld(first);
+
+    const Image changed = picture(37, 23, 2);
+    host.state().composition.setLayer(0, changed);
+    HostWorld* second = host.make(c);
+    EXPECT_EQ(second, first);  // the same world served again
+    EXPECT_TRUE(sameBytes(
+        *second,
+        oracle::layerWorld(changed, c.x, c.y, c.cut ? &c.region : nullptr, c.format, c.padding)));
+    EXPECT_EQ(second->record()->origin_x, c.cut ? c.region.left : 0);
+    EXPECT_TRUE(host.state().breaches.empty()) << host.state().breaches.describe();
+}
+
+std::vector<LayerCase> layerCases() {
+    const PF_RationalScale full{1, 1}, half{1, 2}, third{1, 3}, twoThirds{2, 3};
+    const struct {
+        bool cut;
+        PF_LRect rect;
+    } regions[] = {{false, {}},
+                   {true, {0, 0, 37, 23}},
+                   {true, {3, 2, 17, 9}},
+                   {true, {-4, 5, 100, 100}},
+                   {true, {5, 5, 5, 9}}};
+    std::vector<LayerCase> cases;
+    for (PF_PixelFormat format : everyFormat)
+        for (A_long padding : {0, 3})
+            for (const auto& [x, y] :
+                 {std::pair{full, full}, std::pair{half, half}, std::pair{third, twoThirds}})
+                for (const auto& region : regions)
+                    cases.push_back({format, padding, x, y, region.cut, region.rect});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDepth, LayerWorlds, ::testing::ValuesIn(layerCases()));
+
+// An output world used again is transparent black with its padding pattern, as a new one.
+TEST(OutputWorlds, AWorldUsedAgainIsAsNew) {
+    for (PF_PixelFormat format : everyFormat)
+        for (A_long padding : {0, 3}) {
+            SCOPED_TRACE(formatName(format));
+            HostOptions options;
+            options.rowPaddingPixels = padding;
+            HostState state(nullptr, options);
+            HostWorld* first = state.makeOutputWorld(11, 7, format);
+            EXPECT_TRUE(sameBytes(*first, oracle::newWorld(11, 7, format, padding)));
+            std::memset(first->pixels(), 0x5A,
+                        static_cast<std::size_t>(first->rowbytes()) * first->height());
+            state.releaseWorld(first);
+            HostWorld* second = state.makeOutputWorld(11, 7, format);
+            EXPECT_EQ(second, first);
+            EXPECT_TRUE(sameBytes(*second, oracle::newWorld(11, 7, format, padding)));
+            // Another size is another world.
+            EXPECT_TRUE(sameBytes(*state.makeOutputWorld(12, 7, format),
+                                  oracle::newWorld(12, 7, format, padding)));
+        }
+}
+
+// A world written past its rows is reported when released and never served again.
+TEST(OutputWorlds, AnOverrunWorldIsNotUsedAgain) {
+    HostState state(nullptr, HostOptions{});
+    HostWorld* first = state.makeOutputWorld(4, 4, PF_PixelFormat_ARGB32);
+    first->pixels()[static_cast<std::size_t>(first->rowbytes()) * 4] = 0;
+    state.command = PF_Cmd_SMART_RENDER;
+    state.releaseWorld(first);
+    EXPECT_EQ(state.breaches.count(quarn::host::BreachKind::worldOverrun), 1u);
+    HostWorld* second = state.makeOutputWorld(4, 4, PF_PixelFormat_ARGB32);
+    EXPECT_TRUE(second->guardsIntact());
+    EXPECT_TRUE(sameBytes(*second, oracle::newWorld(4, 4, PF_PixelFormat_ARGB32, 3)));
+}
+
+}  // namespace
+}  // namespace hosttest
