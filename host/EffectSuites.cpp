@@ -9,8 +9,7 @@ namespace {
 
 PF_Handle newHandle(A_HandleSize size) {
     return withActiveHost("host_new_handle", PF_Handle{nullptr}, [&](HostState& s) -> PF_Handle {
-        PF_Err err = PF_Err_NONE;
-        if (s.faults.fails(HostCall::newHandle, err)) return nullptr;
+        if (const auto err = s.faults.failure(HostCall::newHandle)) return nullptr;
         HandleRecord* record = s.handles.create(size, HandleKind::pf, HandleOwner::plugin, s.command);
         return record ? static_cast<PF_Handle>(record->key()) : nullptr;
     });
@@ -23,8 +22,9 @@ HandleRecord* liveHandle(HostState& s, PF_Handle handle, const char* call) {
 }
 
 void* lockHandle(PF_Handle handle) {
-    return withActiveHost("host_lock_handle", static_cast<void*>(nullptr), [&](HostState& s) -> void* {
-        HandleRecord* record = liveHandle(s, handle, "host_lock_handle");
+    const char* call = "host_lock_handle";
+    return withActiveHost(call, static_cast<void*>(nullptr), [&](HostState& s) -> void* {
+        HandleRecord* record = liveHandle(s, handle, call);
         if (!record) return nullptr;
         ++record->locks;
         return record->content;
@@ -32,11 +32,12 @@ void* lockHandle(PF_Handle handle) {
 }
 
 void unlockHandle(PF_Handle handle) {
-    withActiveHost("host_unlock_handle", 0, [&](HostState& s) {
-        HandleRecord* record = liveHandle(s, handle, "host_unlock_handle");
+    const char* call = "host_unlock_handle";
+    withActiveHost(call, 0, [&](HostState& s) {
+        HandleRecord* record = liveHandle(s, handle, call);
         if (!record) return 0;
         if (record->locks == 0)
-            s.breach(BreachKind::handleLocked, "host_unlock_handle of a handle that is not locked");
+            s.breach(BreachKind::handleLocked, std::string(call) + " of a handle that is not locked");
         else
             --record->locks;
         return 0;
@@ -45,11 +46,12 @@ void unlockHandle(PF_Handle handle) {
 
 void disposeHandle(PF_Handle handle) {
     if (!handle) return;
-    withActiveHost("host_dispose_handle", 0, [&](HostState& s) {
-        HandleRecord* record = liveHandle(s, handle, "host_dispose_handle");
+    const char* call = "host_dispose_handle";
+    withActiveHost(call, 0, [&](HostState& s) {
+        HandleRecord* record = liveHandle(s, handle, call);
         if (!record) return 0;
         if (record->owner == HandleOwner::host) {
-            s.breach(BreachKind::handleOwnedByHost, "host_dispose_handle of a handle the host gave and keeps");
+            s.breach(BreachKind::handleOwnedByHost, std::string(call) + " of a handle the host gave and keeps");
             return 0;
         }
         if (!record->guardsIntact() && !record->overrunReported)
@@ -60,86 +62,87 @@ void disposeHandle(PF_Handle handle) {
 }
 
 A_HandleSize handleSize(PF_Handle handle) {
-    return withActiveHost("host_get_handle_size", A_HandleSize{0}, [&](HostState& s) -> A_HandleSize {
-        HandleRecord* record = liveHandle(s, handle, "host_get_handle_size");
+    const char* call = "host_get_handle_size";
+    return withActiveHost(call, A_HandleSize{0}, [&](HostState& s) -> A_HandleSize {
+        HandleRecord* record = liveHandle(s, handle, call);
         return record ? record->size : 0;
     });
 }
 
 PF_Err updateParamUI(PF_ProgPtr ref, PF_ParamIndex index, const PF_ParamDef* def) {
-    return withHost(ref, "PF_UpdateParamUI", PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
-        if (missing(s, def, "PF_UpdateParamUI", "a parameter record")) return PF_Err_BAD_CALLBACK_PARAM;
+    const char* call = "PF_UpdateParamUI";
+    return withHost(ref, call, PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
+        if (missing(s, def, call, "a parameter record")) return PF_Err_BAD_CALLBACK_PARAM;
         if (!s.composition.params().valid(index)) {
-            s.breach(BreachKind::badArgument, "PF_UpdateParamUI of index " + std::to_string(index));
+            s.breach(BreachKind::badArgument, std::string(call) + " of index " + std::to_string(index));
             return PF_Err_INVALID_INDEX;
         }
-        PF_Err err = PF_Err_NONE;
-        if (s.faults.fails(HostCall::updateParamUI, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::updateParamUI)) return *err;
         s.composition.params().setUiFlags(index, def->ui_flags);
         return PF_Err_NONE;
     });
 }
 
 PF_Err getCurrentState(PF_ProgPtr ref, PF_ParamIndex index, const A_Time* start, const A_Time*, PF_State* state) {
-    return withHost(ref, "PF_GetCurrentState", PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
-        if (missing(s, start, "PF_GetCurrentState", "a start time") ||
-            missing(s, state, "PF_GetCurrentState", "a state record"))
+    const char* call = "PF_GetCurrentState";
+    return withHost(ref, call, PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
+        if (missing(s, start, call, "a start time") ||
+            missing(s, state, call, "a state record"))
             return PF_Err_BAD_CALLBACK_PARAM;
         if (!s.composition.params().valid(index)) {
-            s.breach(BreachKind::badArgument, "PF_GetCurrentState of index " + std::to_string(index));
+            s.breach(BreachKind::badArgument, std::string(call) + " of index " + std::to_string(index));
             return PF_Err_INVALID_INDEX;
         }
-        PF_Err err = PF_Err_NONE;
-        if (s.faults.fails(HostCall::currentState, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::currentState)) return *err;
         *state = s.composition.stateOf(index, inTimeScale(*start, s.composition.effectLayer().timeScale));
         return PF_Err_NONE;
     });
 }
 
 PF_Err getPixelFormat(const PF_EffectWorld* world, PF_PixelFormat* format) {
-    return withActiveHost("PF_GetPixelFormat", PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
-        if (missing(s, format, "PF_GetPixelFormat", "a format")) return PF_Err_BAD_CALLBACK_PARAM;
+    const char* call = "PF_GetPixelFormat";
+    return withActiveHost(call, PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
+        if (missing(s, format, call, "a format")) return PF_Err_BAD_CALLBACK_PARAM;
         HostWorld* found = s.worlds.find(world);
         if (!found) {
-            s.breach(BreachKind::unknownWorld, "PF_GetPixelFormat of a world the host did not give");
+            s.breach(BreachKind::unknownWorld, std::string(call) + " of a world the host did not give");
             return PF_Err_BAD_CALLBACK_PARAM;
         }
-        PF_Err err = PF_Err_NONE;
-        if (s.faults.fails(HostCall::pixelFormat, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::pixelFormat)) return *err;
         *format = found->format();
         return PF_Err_NONE;
     });
 }
 
 PF_Err getGpuWorldData(PF_ProgPtr ref, PF_EffectWorld* world, void** pixels) {
-    return withHost(ref, "GetGPUWorldData", PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
-        if (missing(s, pixels, "GetGPUWorldData", "a pointer")) return PF_Err_BAD_CALLBACK_PARAM;
+    const char* call = "GetGPUWorldData";
+    return withHost(ref, call, PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
+        if (missing(s, pixels, call, "a pointer")) return PF_Err_BAD_CALLBACK_PARAM;
         *pixels = nullptr;
         HostWorld* found = s.worlds.find(world);
         if (!found) {
-            s.breach(BreachKind::unknownWorld, "GetGPUWorldData of a world the host did not give");
+            s.breach(BreachKind::unknownWorld, std::string(call) + " of a world the host did not give");
             return PF_Err_BAD_CALLBACK_PARAM;
         }
         if (!found->onGpu()) {
-            s.breach(BreachKind::badArgument, "GetGPUWorldData of a CPU world");
+            s.breach(BreachKind::badArgument, std::string(call) + " of a CPU world");
             return PF_Err_BAD_CALLBACK_PARAM;
         }
-        PF_Err err = PF_Err_NONE;
-        if (s.faults.fails(HostCall::gpuWorldData, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::gpuWorldData)) return *err;
         *pixels = found->pixels();
         return PF_Err_NONE;
     });
 }
 
 PF_Err numPaths(PF_ProgPtr ref, PF_ParamIndex which_layer, A_long* count) {
-    return withHost(ref, "num_paths", PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
-        if (missing(s, count, "num_paths", "a count")) return PF_Err_BAD_CALLBACK_PARAM;
+    const char* call = "num_paths";
+    return withHost(ref, call, PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
+        if (missing(s, count, call, "a count")) return PF_Err_BAD_CALLBACK_PARAM;
         if (which_layer != PF_LayerIndex_CURRENT) {
-            s.breach(BreachKind::badArgument, "num_paths of layer " + std::to_string(which_layer));
+            s.breach(BreachKind::badArgument, std::string(call) + " of layer " + std::to_string(which_layer));
             return PF_Err_INVALID_INDEX;
         }
-        PF_Err err = PF_Err_NONE;
-        if (s.faults.fails(HostCall::numPaths, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::numPaths)) return *err;
         *count = static_cast<A_long>(s.composition.masks().size());
         return PF_Err_NONE;
     });

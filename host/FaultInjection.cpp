@@ -7,19 +7,19 @@ void FaultInjection::inject(HostCall call, PF_Err err, int skip, int times) {
     faults_[call].push_back({err, skip, times});
 }
 
-bool FaultInjection::fails(HostCall call, PF_Err& err) {
+std::optional<PF_Err> FaultInjection::failure(HostCall call) {
     const auto it = faults_.find(call);
-    if (it == faults_.end()) return false;
+    if (it == faults_.end()) return std::nullopt;
     for (auto fault = it->second.begin(); fault != it->second.end(); ++fault) {
         if (fault->skip > 0) {
             --fault->skip;
             continue;
         }
-        err = fault->err;
+        const PF_Err err = fault->err;
         if (fault->times > 0 && --fault->times == 0) it->second.erase(fault);
-        return true;
+        return err;
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace quarn::host

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/hostapi/HostErrors.h"
@@ -46,8 +47,10 @@ public:
     // After `skip` ordinary calls, the next `times` calls fail with `err` (times < 0: every one).
     void inject(HostCall call, PF_Err err, int skip = 0, int times = 1);
     void clear() { faults_.clear(); }
-    // Whether this call fails, and with which code; counts the call.
-    bool fails(HostCall call, PF_Err& err);
+    // The code this call answers instead of doing its work, when a failure was asked for it;
+    // counts the call against the failures' skips. A callback's one line:
+    //     if (const auto err = s.faults.failure(HostCall::copy)) return *err;
+    std::optional<PF_Err> failure(HostCall call);
 
 private:
     struct Fault {

@@ -8,19 +8,19 @@ namespace quarn::host {
 namespace {
 
 PF_Err checkoutParam(PF_ProgPtr ref, PF_ParamIndex index, A_long what_time, A_long, A_u_long, PF_ParamDef* param) {
-    return withHost(ref, "checkout_param", PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
-        if (missing(s, param, "checkout_param", "a parameter record")) return PF_Err_BAD_CALLBACK_PARAM;
+    const char* call = "checkout_param";
+    return withHost(ref, call, PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
+        if (missing(s, param, call, "a parameter record")) return PF_Err_BAD_CALLBACK_PARAM;
         if (s.command == PF_Cmd_PARAMS_SETUP || s.command == PF_Cmd_GLOBAL_SETUP ||
             s.command == PF_Cmd_GLOBAL_SETDOWN || s.command == PF_Cmd_ABOUT) {
-            s.breach(BreachKind::callOutOfPlace, "checkout_param is not offered in this command");
+            s.breach(BreachKind::callOutOfPlace, std::string(call) + " is not offered in this command");
             return PF_Err_BAD_CALLBACK_PARAM;
         }
         if (!s.composition.params().valid(index)) {
-            s.breach(BreachKind::badArgument, "checkout_param of index " + std::to_string(index));
+            s.breach(BreachKind::badArgument, std::string(call) + " of index " + std::to_string(index));
             return PF_Err_INVALID_INDEX;
         }
-        PF_Err err = PF_Err_NONE;
-        if (s.faults.fails(HostCall::checkoutParam, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::checkoutParam)) return *err;
         *param = s.composition.params().def(index);
         ParamCheckout checkout{index, nullptr};
         if (param->param_type == PF_Param_LAYER) {
@@ -40,15 +40,15 @@ PF_Err checkoutParam(PF_ProgPtr ref, PF_ParamIndex index, A_long what_time, A_lo
 }
 
 PF_Err checkinParam(PF_ProgPtr ref, PF_ParamDef* param) {
-    return withHost(ref, "checkin_param", PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
-        if (missing(s, param, "checkin_param", "a parameter record")) return PF_Err_BAD_CALLBACK_PARAM;
+    const char* call = "checkin_param";
+    return withHost(ref, call, PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
+        if (missing(s, param, call, "a parameter record")) return PF_Err_BAD_CALLBACK_PARAM;
         const auto it = s.paramCheckouts.find(param->checkout_ref);
         if (it == s.paramCheckouts.end()) {
-            s.breach(BreachKind::unknownParamCheckin, "checkin_param of a record no checkout handed out");
+            s.breach(BreachKind::unknownParamCheckin, std::string(call) + " of a record no checkout handed out");
             return PF_Err_BAD_CALLBACK_PARAM;
         }
-        PF_Err err = PF_Err_NONE;
-        if (s.faults.fails(HostCall::checkinParam, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::checkinParam)) return *err;
         s.releaseWorld(it->second.world);
         s.paramCheckouts.erase(it);
         return PF_Err_NONE;
@@ -71,24 +71,24 @@ bool knownParamType(PF_ParamType type) {
 }
 
 PF_Err addParam(PF_ProgPtr ref, PF_ParamIndex index, PF_ParamDefPtr def) {
-    return withHost(ref, "add_param", PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
-        if (!s.during({PF_Cmd_PARAMS_SETUP}, "add_param")) return PF_Err_BAD_CALLBACK_PARAM;
-        if (missing(s, def, "add_param", "a parameter definition")) return PF_Err_BAD_CALLBACK_PARAM;
+    const char* call = "add_param";
+    return withHost(ref, call, PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
+        if (!s.during({PF_Cmd_PARAMS_SETUP}, call)) return PF_Err_BAD_CALLBACK_PARAM;
+        if (missing(s, def, call, "a parameter definition")) return PF_Err_BAD_CALLBACK_PARAM;
         ParamStore& params = s.composition.params();
         if (index != PF_ParamIndex_APPEND && index != params.count()) {
-            s.breach(BreachKind::badArgument, "add_param at index " + std::to_string(index));
+            s.breach(BreachKind::badArgument, std::string(call) + " at index " + std::to_string(index));
             return PF_Err_INVALID_INDEX;
         }
         if (!knownParamType(def->param_type)) {
-            s.breach(BreachKind::badArgument, "add_param of type " + std::to_string(def->param_type));
+            s.breach(BreachKind::badArgument, std::string(call) + " of type " + std::to_string(def->param_type));
             return PF_Err_BAD_CALLBACK_PARAM;
         }
         if (!std::memchr(def->name, '\0', sizeof def->name)) {
-            s.breach(BreachKind::badArgument, "add_param with a name that fills its field without a zero");
+            s.breach(BreachKind::badArgument, std::string(call) + " with a name that fills its field without a zero");
             return PF_Err_BAD_CALLBACK_PARAM;
         }
-        PF_Err err = PF_Err_NONE;
-        if (s.faults.fails(HostCall::addParam, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::addParam)) return *err;
         params.add(*def);
         return PF_Err_NONE;
     });
@@ -98,8 +98,7 @@ PF_Err progress(PF_ProgPtr ref, A_long, A_long) {
     return withHost(ref, "progress", PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
         ++s.progressCalls;
         if (s.cancelAtProgressCall > 0 && s.progressCalls >= s.cancelAtProgressCall) return PF_Interrupt_CANCEL;
-        PF_Err err = PF_Err_NONE;
-        if (s.faults.fails(HostCall::progress, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::progress)) return *err;
         return PF_Err_NONE;
     });
 }

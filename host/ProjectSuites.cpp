@@ -38,22 +38,22 @@ double seconds(const A_Time& time) { return time.scale ? static_cast<double>(tim
 // PF Interface Suite
 
 A_Err getEffectLayer(PF_ProgPtr ref, AEGP_LayerH* layer) {
-    return withHost(ref, "AEGP_GetEffectLayer", failed, [&](HostState& s) -> A_Err {
-        if (missing(s, layer, "AEGP_GetEffectLayer", "a layer pointer")) return failed;
+    const char* call = "AEGP_GetEffectLayer";
+    return withHost(ref, call, failed, [&](HostState& s) -> A_Err {
+        if (missing(s, layer, call, "a layer pointer")) return failed;
         *layer = nullptr;
-        A_Err err = A_Err_NONE;
-        if (s.faults.fails(HostCall::effectLayer, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::effectLayer)) return *err;
         *layer = s.effectLayerHandle();
         return A_Err_NONE;
     });
 }
 
 A_Err getNewEffectForEffect(PF_ProgPtr ref, AEGP_EffectRefH* effect) {
-    return withHost(ref, "AEGP_GetNewEffectForEffect", failed, [&](HostState& s) -> A_Err {
-        if (missing(s, effect, "AEGP_GetNewEffectForEffect", "an effect pointer")) return failed;
+    const char* call = "AEGP_GetNewEffectForEffect";
+    return withHost(ref, call, failed, [&](HostState& s) -> A_Err {
+        if (missing(s, effect, call, "an effect pointer")) return failed;
         *effect = nullptr;
-        A_Err err = A_Err_NONE;
-        if (s.faults.fails(HostCall::newEffectRef, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::newEffectRef)) return *err;
         *effect = newObject<AEGP_EffectRefH>(s, AegpKind::effectRef);
         return A_Err_NONE;
     });
@@ -64,8 +64,7 @@ A_Err getNewEffectForEffect(PF_ProgPtr ref, AEGP_EffectRefH* effect) {
 A_Err layerTime(AEGP_LayerH layer, A_Time* time, bool inPoint, const char* call) {
     return withActiveHost(call, failed, [&](HostState& s) -> A_Err {
         if (!isEffectLayer(s, layer, call) || missing(s, time, call, "a time")) return failed;
-        A_Err err = A_Err_NONE;
-        if (s.faults.fails(HostCall::layerTime, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::layerTime)) return *err;
         const EffectLayer& l = s.composition.effectLayer();
         *time = inPoint ? l.inPoint : l.duration;
         return A_Err_NONE;
@@ -83,16 +82,15 @@ A_Err getLayerDuration(AEGP_LayerH layer, AEGP_LTimeMode, A_Time* time) {
 // Layer Mask Suite
 
 A_Err getLayerMaskByIndex(AEGP_LayerH layer, A_long index, AEGP_MaskRefH* mask) {
-    return withActiveHost("AEGP_GetLayerMaskByIndex", failed, [&](HostState& s) -> A_Err {
-        const char* call = "AEGP_GetLayerMaskByIndex";
+    const char* call = "AEGP_GetLayerMaskByIndex";
+    return withActiveHost(call, failed, [&](HostState& s) -> A_Err {
         if (!isEffectLayer(s, layer, call) || missing(s, mask, call, "a mask pointer")) return failed;
         *mask = nullptr;
         if (index < 0 || index >= static_cast<A_long>(s.composition.masks().size())) {
             s.breach(BreachKind::badArgument, std::string(call) + " of index " + std::to_string(index));
             return PF_Err_INVALID_INDEX;
         }
-        A_Err err = A_Err_NONE;
-        if (s.faults.fails(HostCall::maskByIndex, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::maskByIndex)) return *err;
         AegpObject* object = nullptr;
         *mask = newObject<AEGP_MaskRefH>(s, AegpKind::mask, &object);
         object->maskId = s.composition.masks()[static_cast<std::size_t>(index)].id;
@@ -101,8 +99,9 @@ A_Err getLayerMaskByIndex(AEGP_LayerH layer, A_long index, AEGP_MaskRefH* mask) 
 }
 
 A_Err disposeMask(AEGP_MaskRefH mask) {
-    return withActiveHost("AEGP_DisposeMask", failed, [&](HostState& s) -> A_Err {
-        AegpObject* object = live(s, mask, AegpKind::mask, "AEGP_DisposeMask");
+    const char* call = "AEGP_DisposeMask";
+    return withActiveHost(call, failed, [&](HostState& s) -> A_Err {
+        AegpObject* object = live(s, mask, AegpKind::mask, call);
         if (!object) return failed;
         s.aegp.release(*object);
         return A_Err_NONE;
@@ -110,12 +109,11 @@ A_Err disposeMask(AEGP_MaskRefH mask) {
 }
 
 A_Err createNewMask(AEGP_LayerH layer, AEGP_MaskRefH* mask, A_long* index) {
-    return withActiveHost("AEGP_CreateNewMask", failed, [&](HostState& s) -> A_Err {
-        const char* call = "AEGP_CreateNewMask";
+    const char* call = "AEGP_CreateNewMask";
+    return withActiveHost(call, failed, [&](HostState& s) -> A_Err {
         if (!isEffectLayer(s, layer, call) || missing(s, mask, call, "a mask pointer")) return failed;
         *mask = nullptr;
-        A_Err err = A_Err_NONE;
-        if (s.faults.fails(HostCall::createMask, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::createMask)) return *err;
         auto& masks = s.composition.masks();
         const Mask& made = s.composition.addMask(utf16FromUtf8("Mask " + std::to_string(masks.size() + 1)));
         AegpObject* object = nullptr;
@@ -153,17 +151,19 @@ A_Err setMaskColor(AEGP_MaskRefH mask, const AEGP_ColorVal* color) {
 // Mask Outline Suite
 
 A_Err isMaskOutlineOpen(AEGP_MaskOutlineValH outline, A_Boolean* open) {
-    return withActiveHost("AEGP_IsMaskOutlineOpen", failed, [&](HostState& s) -> A_Err {
-        AegpObject* object = live(s, outline, AegpKind::outline, "AEGP_IsMaskOutlineOpen");
-        if (!object || missing(s, open, "AEGP_IsMaskOutlineOpen", "a flag")) return failed;
+    const char* call = "AEGP_IsMaskOutlineOpen";
+    return withActiveHost(call, failed, [&](HostState& s) -> A_Err {
+        AegpObject* object = live(s, outline, AegpKind::outline, call);
+        if (!object || missing(s, open, call, "a flag")) return failed;
         *open = object->outline.open ? 1 : 0;
         return A_Err_NONE;
     });
 }
 
 A_Err setMaskOutlineOpen(AEGP_MaskOutlineValH outline, A_Boolean open) {
-    return withActiveHost("AEGP_SetMaskOutlineOpen", failed, [&](HostState& s) -> A_Err {
-        AegpObject* object = live(s, outline, AegpKind::outline, "AEGP_SetMaskOutlineOpen");
+    const char* call = "AEGP_SetMaskOutlineOpen";
+    return withActiveHost(call, failed, [&](HostState& s) -> A_Err {
+        AegpObject* object = live(s, outline, AegpKind::outline, call);
         if (!object) return failed;
         object->outline.open = open != 0;
         return A_Err_NONE;
@@ -173,16 +173,15 @@ A_Err setMaskOutlineOpen(AEGP_MaskOutlineValH outline, A_Boolean open) {
 // Stream Suite
 
 A_Err getNewEffectStreamByIndex(AEGP_EffectRefH effect, PF_ParamIndex index, AEGP_StreamRefH* stream) {
-    return withActiveHost("AEGP_GetNewEffectStreamByIndex", failed, [&](HostState& s) -> A_Err {
-        const char* call = "AEGP_GetNewEffectStreamByIndex";
+    const char* call = "AEGP_GetNewEffectStreamByIndex";
+    return withActiveHost(call, failed, [&](HostState& s) -> A_Err {
         if (!live(s, effect, AegpKind::effectRef, call) || missing(s, stream, call, "a stream pointer")) return failed;
         *stream = nullptr;
         if (!s.composition.params().valid(index)) {
             s.breach(BreachKind::badArgument, std::string(call) + " of index " + std::to_string(index));
             return PF_Err_INVALID_INDEX;
         }
-        A_Err err = A_Err_NONE;
-        if (s.faults.fails(HostCall::effectStream, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::effectStream)) return *err;
         AegpObject* object = nullptr;
         *stream = newObject<AEGP_StreamRefH>(s, AegpKind::stream, &object);
         object->stream = StreamKind::effectParam;
@@ -192,14 +191,13 @@ A_Err getNewEffectStreamByIndex(AEGP_EffectRefH effect, PF_ParamIndex index, AEG
 }
 
 A_Err getNewMaskStream(AEGP_MaskRefH mask, AEGP_MaskStream which, AEGP_StreamRefH* stream) {
-    return withActiveHost("AEGP_GetNewMaskStream", failed, [&](HostState& s) -> A_Err {
-        const char* call = "AEGP_GetNewMaskStream";
+    const char* call = "AEGP_GetNewMaskStream";
+    return withActiveHost(call, failed, [&](HostState& s) -> A_Err {
         AegpObject* maskObject = live(s, mask, AegpKind::mask, call);
         if (!maskObject || missing(s, stream, call, "a stream pointer")) return failed;
         *stream = nullptr;
         if (which != AEGP_MaskStream_OUTLINE && which != AEGP_MaskStream_OPACITY) return failed;
-        A_Err err = A_Err_NONE;
-        if (s.faults.fails(HostCall::maskStream, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::maskStream)) return *err;
         AegpObject* object = nullptr;
         *stream = newObject<AEGP_StreamRefH>(s, AegpKind::stream, &object);
         object->stream = which == AEGP_MaskStream_OUTLINE ? StreamKind::maskOutline : StreamKind::maskOpacity;
@@ -209,8 +207,9 @@ A_Err getNewMaskStream(AEGP_MaskRefH mask, AEGP_MaskStream which, AEGP_StreamRef
 }
 
 A_Err disposeStream(AEGP_StreamRefH stream) {
-    return withActiveHost("AEGP_DisposeStream", failed, [&](HostState& s) -> A_Err {
-        AegpObject* object = live(s, stream, AegpKind::stream, "AEGP_DisposeStream");
+    const char* call = "AEGP_DisposeStream";
+    return withActiveHost(call, failed, [&](HostState& s) -> A_Err {
+        AegpObject* object = live(s, stream, AegpKind::stream, call);
         if (!object) return failed;
         s.aegp.release(*object);
         return A_Err_NONE;
@@ -234,12 +233,12 @@ std::u16string streamName(HostState& s, const AegpObject& stream) {
 }
 
 A_Err getStreamName(AEGP_StreamRefH stream, A_Boolean, AEGP_MemHandle* name) {
-    return withActiveHost("AEGP_GetStreamName", failed, [&](HostState& s) -> A_Err {
-        AegpObject* object = live(s, stream, AegpKind::stream, "AEGP_GetStreamName");
-        if (!object || missing(s, name, "AEGP_GetStreamName", "a memory handle pointer")) return failed;
+    const char* call = "AEGP_GetStreamName";
+    return withActiveHost(call, failed, [&](HostState& s) -> A_Err {
+        AegpObject* object = live(s, stream, AegpKind::stream, call);
+        if (!object || missing(s, name, call, "a memory handle pointer")) return failed;
         *name = nullptr;
-        A_Err err = A_Err_NONE;
-        if (s.faults.fails(HostCall::streamName, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::streamName)) return *err;
         const std::u16string text = streamName(s, *object);
         const std::size_t bytes = (text.size() + 1) * sizeof(A_UTF16Char);
         HandleRecord* record = s.handles.create(bytes, HandleKind::memory, HandleOwner::plugin, s.command);
@@ -264,12 +263,11 @@ bool paramNumber(const PF_ParamDef& def, double& value) {
 
 A_Err getNewStreamValue(AEGP_StreamRefH stream, AEGP_LTimeMode, const A_Time* time, A_Boolean,
                         AEGP_StreamValue2* value) {
-    return withActiveHost("AEGP_GetNewStreamValue", failed, [&](HostState& s) -> A_Err {
-        const char* call = "AEGP_GetNewStreamValue";
+    const char* call = "AEGP_GetNewStreamValue";
+    return withActiveHost(call, failed, [&](HostState& s) -> A_Err {
         AegpObject* object = live(s, stream, AegpKind::stream, call);
         if (!object || missing(s, time, call, "a time") || missing(s, value, call, "a value")) return failed;
-        A_Err err = A_Err_NONE;
-        if (s.faults.fails(HostCall::streamValue, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::streamValue)) return *err;
         AEGP_StreamValue2 result{};
         result.streamH = stream;
         AegpObject* outline = nullptr;
@@ -302,8 +300,9 @@ A_Err getNewStreamValue(AEGP_StreamRefH stream, AEGP_LTimeMode, const A_Time* ti
 }
 
 A_Err disposeStreamValue(AEGP_StreamValue2* value) {
-    return withActiveHost("AEGP_DisposeStreamValue", failed, [&](HostState& s) -> A_Err {
-        if (missing(s, value, "AEGP_DisposeStreamValue", "a value")) return failed;
+    const char* call = "AEGP_DisposeStreamValue";
+    return withActiveHost(call, failed, [&](HostState& s) -> A_Err {
+        if (missing(s, value, call, "a value")) return failed;
         AegpObject* found = nullptr;
         s.aegp.forEachLive([&](AegpObject& o) {
             if (!found && o.kind == AegpKind::streamValue &&
@@ -312,7 +311,7 @@ A_Err disposeStreamValue(AEGP_StreamValue2* value) {
                 found = &o;
         });
         if (!found) {
-            s.breach(BreachKind::unknownReference, "AEGP_DisposeStreamValue of a value that is not alive");
+            s.breach(BreachKind::unknownReference, std::string(call) + " of a value that is not alive");
             return failed;
         }
         if (found->outlineOf) s.aegp.release(*found->outlineOf);
@@ -322,12 +321,11 @@ A_Err disposeStreamValue(AEGP_StreamValue2* value) {
 }
 
 A_Err setStreamValue(AEGP_StreamRefH stream, AEGP_StreamValue2* value) {
-    return withActiveHost("AEGP_SetStreamValue", failed, [&](HostState& s) -> A_Err {
-        const char* call = "AEGP_SetStreamValue";
+    const char* call = "AEGP_SetStreamValue";
+    return withActiveHost(call, failed, [&](HostState& s) -> A_Err {
         AegpObject* object = live(s, stream, AegpKind::stream, call);
         if (!object || missing(s, value, call, "a value")) return failed;
-        A_Err err = A_Err_NONE;
-        if (s.faults.fails(HostCall::setStreamValue, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::setStreamValue)) return *err;
         switch (object->stream) {
             case StreamKind::maskOpacity: {
                 Mask* mask = maskOf(s, *object);
@@ -358,14 +356,13 @@ A_Err setStreamValue(AEGP_StreamRefH stream, AEGP_StreamValue2* value) {
 // Dynamic Stream Suite
 
 A_Err getNewParentStreamRef(AEGP_StreamRefH stream, AEGP_StreamRefH* parent) {
-    return withActiveHost("AEGP_GetNewParentStreamRef", failed, [&](HostState& s) -> A_Err {
-        const char* call = "AEGP_GetNewParentStreamRef";
+    const char* call = "AEGP_GetNewParentStreamRef";
+    return withActiveHost(call, failed, [&](HostState& s) -> A_Err {
         AegpObject* object = live(s, stream, AegpKind::stream, call);
         if (!object || missing(s, parent, call, "a stream pointer")) return failed;
         *parent = nullptr;
         if (object->stream != StreamKind::maskOutline && object->stream != StreamKind::maskOpacity) return failed;
-        A_Err err = A_Err_NONE;
-        if (s.faults.fails(HostCall::parentStream, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::parentStream)) return *err;
         AegpObject* made = nullptr;
         *parent = newObject<AEGP_StreamRefH>(s, AegpKind::stream, &made);
         made->stream = StreamKind::maskGroup;
@@ -375,25 +372,24 @@ A_Err getNewParentStreamRef(AEGP_StreamRefH stream, AEGP_StreamRefH* parent) {
 }
 
 A_Err setStreamName(AEGP_StreamRefH stream, const A_UTF16Char* name) {
-    return withActiveHost("AEGP_SetStreamName", failed, [&](HostState& s) -> A_Err {
-        const char* call = "AEGP_SetStreamName";
+    const char* call = "AEGP_SetStreamName";
+    return withActiveHost(call, failed, [&](HostState& s) -> A_Err {
         AegpObject* object = live(s, stream, AegpKind::stream, call);
         if (!object || missing(s, name, call, "a name")) return failed;
         Mask* mask = object->stream == StreamKind::maskGroup ? maskOf(s, *object) : nullptr;
         if (!mask) return failed;
-        A_Err err = A_Err_NONE;
-        if (s.faults.fails(HostCall::setStreamName, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::setStreamName)) return *err;
         mask->name = name;
         return A_Err_NONE;
     });
 }
 
 A_Err setDynamicStreamFlag(AEGP_StreamRefH stream, AEGP_DynStreamFlags flag, A_Boolean, A_Boolean set) {
-    return withActiveHost("AEGP_SetDynamicStreamFlag", failed, [&](HostState& s) -> A_Err {
-        AegpObject* object = live(s, stream, AegpKind::stream, "AEGP_SetDynamicStreamFlag");
+    const char* call = "AEGP_SetDynamicStreamFlag";
+    return withActiveHost(call, failed, [&](HostState& s) -> A_Err {
+        AegpObject* object = live(s, stream, AegpKind::stream, call);
         if (!object) return failed;
-        A_Err err = A_Err_NONE;
-        if (s.faults.fails(HostCall::setStreamFlag, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::setStreamFlag)) return *err;
         AEGP_DynStreamFlags* flags = nullptr;
         if (object->stream == StreamKind::effectParam) {
             flags = &s.composition.params().entry(object->paramIndex).streamFlags;
@@ -411,8 +407,9 @@ A_Err setDynamicStreamFlag(AEGP_StreamRefH stream, AEGP_DynStreamFlags flag, A_B
 // Effect Suite
 
 A_Err disposeEffect(AEGP_EffectRefH effect) {
-    return withActiveHost("AEGP_DisposeEffect", failed, [&](HostState& s) -> A_Err {
-        AegpObject* object = live(s, effect, AegpKind::effectRef, "AEGP_DisposeEffect");
+    const char* call = "AEGP_DisposeEffect";
+    return withActiveHost(call, failed, [&](HostState& s) -> A_Err {
+        AegpObject* object = live(s, effect, AegpKind::effectRef, call);
         if (!object) return failed;
         s.aegp.release(*object);
         return A_Err_NONE;
@@ -428,10 +425,11 @@ HandleRecord* liveMemory(HostState& s, AEGP_MemHandle handle, const char* call) 
 }
 
 A_Err freeMemHandle(AEGP_MemHandle handle) {
-    return withActiveHost("AEGP_FreeMemHandle", failed, [&](HostState& s) -> A_Err {
-        HandleRecord* record = liveMemory(s, handle, "AEGP_FreeMemHandle");
+    const char* call = "AEGP_FreeMemHandle";
+    return withActiveHost(call, failed, [&](HostState& s) -> A_Err {
+        HandleRecord* record = liveMemory(s, handle, call);
         if (!record) return failed;
-        if (record->locks > 0) s.breach(BreachKind::handleLocked, "AEGP_FreeMemHandle of a locked memory handle");
+        if (record->locks > 0) s.breach(BreachKind::handleLocked, std::string(call) + " of a locked memory handle");
         if (!record->guardsIntact()) s.breach(BreachKind::handleOverrun, "a memory handle");
         s.handles.release(*record);
         return A_Err_NONE;
@@ -439,9 +437,10 @@ A_Err freeMemHandle(AEGP_MemHandle handle) {
 }
 
 A_Err lockMemHandle(AEGP_MemHandle handle, void** pointer) {
-    return withActiveHost("AEGP_LockMemHandle", failed, [&](HostState& s) -> A_Err {
-        HandleRecord* record = liveMemory(s, handle, "AEGP_LockMemHandle");
-        if (!record || missing(s, pointer, "AEGP_LockMemHandle", "a pointer")) return failed;
+    const char* call = "AEGP_LockMemHandle";
+    return withActiveHost(call, failed, [&](HostState& s) -> A_Err {
+        HandleRecord* record = liveMemory(s, handle, call);
+        if (!record || missing(s, pointer, call, "a pointer")) return failed;
         ++record->locks;
         *pointer = record->content;
         return A_Err_NONE;
@@ -449,11 +448,12 @@ A_Err lockMemHandle(AEGP_MemHandle handle, void** pointer) {
 }
 
 A_Err unlockMemHandle(AEGP_MemHandle handle) {
-    return withActiveHost("AEGP_UnlockMemHandle", failed, [&](HostState& s) -> A_Err {
-        HandleRecord* record = liveMemory(s, handle, "AEGP_UnlockMemHandle");
+    const char* call = "AEGP_UnlockMemHandle";
+    return withActiveHost(call, failed, [&](HostState& s) -> A_Err {
+        HandleRecord* record = liveMemory(s, handle, call);
         if (!record) return failed;
         if (record->locks == 0) {
-            s.breach(BreachKind::handleLocked, "AEGP_UnlockMemHandle of a memory handle that is not locked");
+            s.breach(BreachKind::handleLocked, std::string(call) + " of a memory handle that is not locked");
             return failed;
         }
         --record->locks;
@@ -462,9 +462,10 @@ A_Err unlockMemHandle(AEGP_MemHandle handle) {
 }
 
 A_Err getMemHandleSize(AEGP_MemHandle handle, AEGP_MemSize* size) {
-    return withActiveHost("AEGP_GetMemHandleSize", failed, [&](HostState& s) -> A_Err {
-        HandleRecord* record = liveMemory(s, handle, "AEGP_GetMemHandleSize");
-        if (!record || missing(s, size, "AEGP_GetMemHandleSize", "a size")) return failed;
+    const char* call = "AEGP_GetMemHandleSize";
+    return withActiveHost(call, failed, [&](HostState& s) -> A_Err {
+        HandleRecord* record = liveMemory(s, handle, call);
+        if (!record || missing(s, size, call, "a size")) return failed;
         *size = record->size;
         return A_Err_NONE;
     });

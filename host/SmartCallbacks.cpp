@@ -18,17 +18,17 @@ bool isEmpty(const PF_LRect& r) { return r.left >= r.right || r.top >= r.bottom;
 
 PF_Err checkoutLayer(PF_ProgPtr ref, PF_ParamIndex index, A_long checkout_id, const PF_RenderRequest* req,
                      A_long what_time, A_long, A_u_long, PF_CheckoutResult* result) {
-    return withHost(ref, "checkout_layer", PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
-        if (!s.during({PF_Cmd_SMART_PRE_RENDER}, "checkout_layer")) return PF_Err_BAD_CALLBACK_PARAM;
-        if (missing(s, req, "checkout_layer", "a request") || missing(s, result, "checkout_layer", "a result"))
+    const char* call = "checkout_layer";
+    return withHost(ref, call, PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
+        if (!s.during({PF_Cmd_SMART_PRE_RENDER}, call)) return PF_Err_BAD_CALLBACK_PARAM;
+        if (missing(s, req, call, "a request") || missing(s, result, call, "a result"))
             return PF_Err_BAD_CALLBACK_PARAM;
         const ParamStore& params = s.composition.params();
         if (!params.valid(index) || params.def(index).param_type != PF_Param_LAYER) {
-            s.breach(BreachKind::badArgument, "checkout_layer of index " + std::to_string(index) + ", no layer parameter");
+            s.breach(BreachKind::badArgument, std::string(call) + " of index " + std::to_string(index) + ", no layer parameter");
             return PF_Err_BAD_CALLBACK_PARAM;
         }
-        PF_Err err = PF_Err_NONE;
-        if (s.faults.fails(HostCall::checkoutLayer, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::checkoutLayer)) return *err;
         *result = PF_CheckoutResult{};
         LayerCheckoutRecord record{index, what_time, {}, nullptr};
         if (const LayerSource* source = s.composition.layer(index)) {
@@ -49,11 +49,11 @@ PF_Err checkoutLayer(PF_ProgPtr ref, PF_ParamIndex index, A_long checkout_id, co
 }
 
 PF_Err guidMixIn(PF_ProgPtr ref, A_u_long size, const void* buf) {
-    return withHost(ref, "GuidMixInPtr", PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
-        if (!s.during({PF_Cmd_SMART_PRE_RENDER}, "GuidMixInPtr")) return PF_Err_BAD_CALLBACK_PARAM;
-        if (size > 0 && missing(s, buf, "GuidMixInPtr", "bytes")) return PF_Err_BAD_CALLBACK_PARAM;
-        PF_Err err = PF_Err_NONE;
-        if (s.faults.fails(HostCall::guidMixIn, err)) return err;
+    const char* call = "GuidMixInPtr";
+    return withHost(ref, call, PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
+        if (!s.during({PF_Cmd_SMART_PRE_RENDER}, call)) return PF_Err_BAD_CALLBACK_PARAM;
+        if (size > 0 && missing(s, buf, call, "bytes")) return PF_Err_BAD_CALLBACK_PARAM;
+        if (const auto err = s.faults.failure(HostCall::guidMixIn)) return *err;
         const auto* bytes = static_cast<const std::uint8_t*>(buf);
         s.frame.guidMixIn.insert(s.frame.guidMixIn.end(), bytes, bytes + size);
         return PF_Err_NONE;
@@ -61,18 +61,18 @@ PF_Err guidMixIn(PF_ProgPtr ref, A_u_long size, const void* buf) {
 }
 
 PF_Err checkoutLayerPixels(PF_ProgPtr ref, A_long checkout_id, PF_EffectWorld** pixels) {
-    return withHost(ref, "checkout_layer_pixels", PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
-        if (!s.during({PF_Cmd_SMART_RENDER, PF_Cmd_SMART_RENDER_GPU}, "checkout_layer_pixels"))
+    const char* call = "checkout_layer_pixels";
+    return withHost(ref, call, PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
+        if (!s.during({PF_Cmd_SMART_RENDER, PF_Cmd_SMART_RENDER_GPU}, call))
             return PF_Err_BAD_CALLBACK_PARAM;
-        if (missing(s, pixels, "checkout_layer_pixels", "a world pointer")) return PF_Err_BAD_CALLBACK_PARAM;
+        if (missing(s, pixels, call, "a world pointer")) return PF_Err_BAD_CALLBACK_PARAM;
         const auto it = s.frame.checkouts.find(checkout_id);
         if (it == s.frame.checkouts.end()) {
-            s.breach(BreachKind::unknownLayerCheckout, "checkout_layer_pixels of id " + std::to_string(checkout_id));
+            s.breach(BreachKind::unknownLayerCheckout, std::string(call) + " of id " + std::to_string(checkout_id));
             return PF_Err_BAD_CALLBACK_PARAM;
         }
         *pixels = nullptr;
-        PF_Err err = PF_Err_NONE;
-        if (s.faults.fails(HostCall::checkoutLayerPixels, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::checkoutLayerPixels)) return *err;
         LayerCheckoutRecord& record = it->second;
         if (!record.pixels && !isEmpty(record.rect)) {
             const PF_PixelFormat format = s.frame.gpu ? PF_PixelFormat_GPU_BGRA128 : s.cpuFormat();
@@ -84,12 +84,13 @@ PF_Err checkoutLayerPixels(PF_ProgPtr ref, A_long checkout_id, PF_EffectWorld** 
 }
 
 PF_Err checkinLayerPixels(PF_ProgPtr ref, A_long checkout_id) {
-    return withHost(ref, "checkin_layer_pixels", PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
-        if (!s.during({PF_Cmd_SMART_RENDER, PF_Cmd_SMART_RENDER_GPU}, "checkin_layer_pixels"))
+    const char* call = "checkin_layer_pixels";
+    return withHost(ref, call, PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
+        if (!s.during({PF_Cmd_SMART_RENDER, PF_Cmd_SMART_RENDER_GPU}, call))
             return PF_Err_BAD_CALLBACK_PARAM;
         const auto it = s.frame.checkouts.find(checkout_id);
         if (it == s.frame.checkouts.end()) {
-            s.breach(BreachKind::unknownLayerCheckout, "checkin_layer_pixels of id " + std::to_string(checkout_id));
+            s.breach(BreachKind::unknownLayerCheckout, std::string(call) + " of id " + std::to_string(checkout_id));
             return PF_Err_BAD_CALLBACK_PARAM;
         }
         s.releaseWorld(it->second.pixels);
@@ -99,13 +100,13 @@ PF_Err checkinLayerPixels(PF_ProgPtr ref, A_long checkout_id) {
 }
 
 PF_Err checkoutOutput(PF_ProgPtr ref, PF_EffectWorld** output) {
-    return withHost(ref, "checkout_output", PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
-        if (!s.during({PF_Cmd_SMART_RENDER, PF_Cmd_SMART_RENDER_GPU}, "checkout_output"))
+    const char* call = "checkout_output";
+    return withHost(ref, call, PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
+        if (!s.during({PF_Cmd_SMART_RENDER, PF_Cmd_SMART_RENDER_GPU}, call))
             return PF_Err_BAD_CALLBACK_PARAM;
-        if (missing(s, output, "checkout_output", "a world pointer")) return PF_Err_BAD_CALLBACK_PARAM;
+        if (missing(s, output, call, "a world pointer")) return PF_Err_BAD_CALLBACK_PARAM;
         *output = nullptr;
-        PF_Err err = PF_Err_NONE;
-        if (s.faults.fails(HostCall::checkoutOutput, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::checkoutOutput)) return *err;
         if (!s.frame.output) {
             const PF_LRect& r = s.frame.outputRect;
             const PF_PixelFormat format = s.frame.gpu ? PF_PixelFormat_GPU_BGRA128 : s.cpuFormat();

@@ -27,30 +27,30 @@ void copyPixels(const HostWorld& src, HostWorld& dst) {
 // Copies the whole source to the destination where both overlap, converting the depth when
 // they differ. Rectangles are not offered by this host.
 PF_Err copy(PF_ProgPtr ref, PF_EffectWorld* src, PF_EffectWorld* dst, PF_Rect* src_r, PF_Rect* dst_r) {
-    return withHost(ref, "copy", PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
+    const char* call = "copy";
+    return withHost(ref, call, PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
         HostWorld* from = s.worlds.find(src);
         HostWorld* to = s.worlds.find(dst);
         if (!from || !to) {
-            s.breach(BreachKind::unknownWorld, "copy between worlds the host did not give");
+            s.breach(BreachKind::unknownWorld, std::string(call) + " between worlds the host did not give");
             return PF_Err_BAD_CALLBACK_PARAM;
         }
         if (from->onGpu() || to->onGpu()) {
-            s.breach(BreachKind::badArgument, "copy of a GPU world");
+            s.breach(BreachKind::badArgument, std::string(call) + " of a GPU world");
             return PF_Err_BAD_CALLBACK_PARAM;
         }
         if (src_r || dst_r) return PF_Err_BAD_CALLBACK_PARAM;
-        PF_Err err = PF_Err_NONE;
-        if (s.faults.fails(HostCall::copy, err)) return err;
+        if (const auto err = s.faults.failure(HostCall::copy)) return *err;
         copyPixels(*from, *to);
         return PF_Err_NONE;
     });
 }
 
 PF_Err getPlatformData(PF_ProgPtr ref, PF_PlatDataID which, void* data) {
-    return withHost(ref, "get_platform_data", PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
-        if (missing(s, data, "get_platform_data", "a buffer")) return PF_Err_BAD_CALLBACK_PARAM;
-        PF_Err err = PF_Err_NONE;
-        if (s.faults.fails(HostCall::platformData, err)) return err;
+    const char* call = "get_platform_data";
+    return withHost(ref, call, PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
+        if (missing(s, data, call, "a buffer")) return PF_Err_BAD_CALLBACK_PARAM;
+        if (const auto err = s.faults.failure(HostCall::platformData)) return *err;
         const std::string& path = s.options.pluginPath;
         if (which == PF_PlatData_EXE_FILE_PATH_W) {
             auto* out = static_cast<A_UTF16Char*>(data);
