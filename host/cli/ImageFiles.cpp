@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/cli/CliError.h"
+#include "host/cli/PngSamples.h"
 
 namespace quarn::cli {
 
@@ -121,16 +122,7 @@ cv::Mat floatImage(const host::Image& frame) {
 }
 
 cv::Mat pngImage(const host::Image& frame, int depth) {
-    cv::Mat bgra = floatImage(frame);
-    cv::patchNaNs(bgra, 0.0);
-    cv::Mat png;
-    // convertTo rounds to the nearest value and saturates at the type's limits.
-    if (depth == 8) {
-        bgra.convertTo(png, CV_8U, 255.0);
-    } else {
-        bgra.convertTo(png, CV_16U, 65535.0);
-    }
-    return png;
+    return pngSamples(frame, depth == 8 ? 8 : 16);
 }
 
 void prepareOutputFolder(const std::string& path) {

@@ -3,14 +3,13 @@
 // for a world used again.
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include "WorldOracle.h"
+#include "support/FloatValues.h"
 #include "host/HostState.h"
 #include "host/HostWorld.h"
 
@@ -62,35 +61,9 @@ std::vector<unsigned char> memoryOf(const HostWorld& world) {
     return ::testing::AssertionSuccess();
 }
 
-// Every value whose rounding could go either way at 8 and 16 bits (the steps, the halves and the
-// floats around them), the ends of the float range, and a spread over every bit pattern. NaN is
-// left out: the old cast of NaN had no defined result (it is 0, checked on its own).
+// NaN is left out: the old cast of NaN had no defined result (it is 0, checked on its own).
 std::vector<float> channelValues() {
-    std::vector<float> values;
-    const auto around = [&](float v) {
-        float below = v, above = v;
-        values.push_back(v);
-        for (int i = 0; i < 3; ++i) {
-            below = std::nextafter(below, -INFINITY);
-            above = std::nextafter(above, INFINITY);
-            values.push_back(below);
-            values.push_back(above);
-        }
-    };
-    for (float white : {255.0f, 32768.0f})
-        for (int k = -2; k <= static_cast<int>(white) + 2; ++k) {
-            around(static_cast<float>(k) / white);
-            around((static_cast<float>(k) + 0.5f) / white);
-        }
-    for (float v : {0.0f, -0.0f, INFINITY, -INFINITY, FLT_MAX, -FLT_MAX, FLT_MIN, -FLT_MIN,
-                    FLT_TRUE_MIN, 8388608.0f, 16777216.0f, 2147483648.0f, 1e30f, -1e30f})
-        around(v);
-    for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 4099) {
-        float v;
-        const auto pattern = static_cast<std::uint32_t>(bits);
-        std::memcpy(&v, &pattern, sizeof v);
-        if (!std::isnan(v)) values.push_back(v);
-    }
+    std::vector<float> values = testsupport::floatValues({255.0f, 32768.0f});
     while (values.size() % 4) values.push_back(0.5f);
     return values;
 }
