@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "host/cli/CliError.h"
 #include "host/cli/FramePattern.h"
 #include "host/cli/FrameRange.h"
+#include "host/cli/FrameWriter.h"
 #include "host/cli/HostSession.h"
 #include "host/cli/ImageFiles.h"
 #include "host/cli/LayerFiles.h"
@@ -152,25 +154,36 @@ public:
         : host_(host), echo_(echo), options_(options), pluginPath_(pluginPath), console_(console) {}
 
     // Renders every frame and writes it; the files written are named also when a later frame
-    // fails.
+    // fails. A frame's file is written while the next frame renders, and named (or its failure
+    // thrown) right after that render, before anything of the next frame shows.
     void renderAll(const FrameSpan& frames) {
         ProgressLine progress(frames.count(), console_.err());
+        FrameWriter writer([&](int frame, const std::string& path) {
+            written_.push_back(path);
+            if (!options_.quiet) progress.frameDone(frame, path);
+        });
         try {
             for (int frame = frames.first; frame <= frames.last; ++frame) {
-                const host::Image& output = render(frame);
+                host::Image& output = render(frame, writer);
                 if (echo_.pending()) {
                     progress.interrupt();
                     echo_.flush();
                 }
-                const std::string path = framePath(options_.out, frame);
-                writeImageFile(path, outputImage(output, options_.depth, *imageFormatOf(path)));
-                written_.push_back(path);
-                if (!options_.quiet) progress.frameDone(frame, path);
+                writer.write(frame, framePath(options_.out, frame), std::move(output),
+                             options_.depth);
             }
+            writer.finish();
         } catch (...) {
+            // A file still being written is waited for and named; its failure came first.
+            std::exception_ptr failure = std::current_exception();
+            try {
+                writer.finish();
+            } catch (...) {
+                failure = std::current_exception();
+            }
             progress.interrupt();
             listWritten();
-            throw;
+            std::rethrow_exception(failure);
         }
         if (!options_.quiet) progress.summary();
     }
@@ -181,12 +194,13 @@ public:
     }
 
 private:
-    const host::Image& render(int frame) {
+    host::Image& render(int frame, FrameWriter& writer) {
         const A_long time = static_cast<A_long>(frame) * host_.composition().effectLayer().timeStep;
         // A clip's files are read here, so that one that cannot be read stops the render
         // before the plug-in sees the frame.
         host_.composition().readFramesAt(time);
         result_ = host_.renderFrame(time);
+        writer.finish();
         if (result_.err != PF_Err_NONE) {
             std::string text =
                 fmt::format("frame {}: {}", frame,

@@ -277,6 +277,24 @@ TEST(CliArguments, VersionIsTheBuildsVersion) {
                                       build::versionMinor, build::versionPatch));
 }
 
+// A file that cannot be written in the middle of a clip stops the render there: the files
+// before it are written and named, the frames after it are not.
+TEST(CliFrames, AFrameThatCannotBeWrittenEndsTheClipThere) {
+    ScratchDir dir("midclip");
+    std::filesystem::create_directories(dir.path() / "seq" / "f-2.png");
+    const auto result =
+        runVelmora(withProbe({"--size", "8x8", "--frames", "0-3", "--out", "seq/f-#.png"}),
+                   dir.path());
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_TRUE(contains(result.err, "velmora: error: cannot write seq/f-2.png: it is a folder"))
+        << result.err;
+    EXPECT_EQ(result.out, "wrote seq/f-0.png\nwrote seq/f-1.png\n");
+    EXPECT_TRUE(contains(result.err, "frame 1 (2 of 4, 50%) written to seq/f-1.png"))
+        << result.err;
+    EXPECT_FALSE(contains(result.err, "(3 of 4")) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("seq/f-3.png")));
+}
+
 TEST(CliWarnings, TextToImageWithoutAMaskSaysWhyTheFrameIsEmpty) {
     ScratchDir dir("nomask");
     const auto bare =
