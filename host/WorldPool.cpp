@@ -29,7 +29,7 @@ HostWorld* WorldPool::add(std::unique_ptr<HostWorld> world) {
 HostWorld* WorldPool::reuse(const WorldUse& use) {
     const auto it = spare_.find(Slot{use.layer, use.timeOffset});
     if (it == spare_.end()) return nullptr;
-    std::unique_ptr<HostWorld> world = std::move(it->second);
+    std::unique_ptr<HostWorld> world = std::move(it->second.world);
     spare_.erase(it);
     // Written past its rows while released (through a record kept too long): not used again.
     if (!fits(*world, use) || !world->guardsIntact()) return nullptr;
@@ -72,7 +72,13 @@ void WorldPool::release(HostWorld* world) {
 
 void WorldPool::retire(std::unique_ptr<HostWorld> world, A_long layer, std::int64_t timeOffset) {
     // A world written past its rows is not trusted again (its breach was reported already).
-    if (world && world->guardsIntact()) spare_[Slot{layer, timeOffset}] = std::move(world);
+    if (!world || !world->guardsIntact()) return;
+    spare_[Slot{layer, timeOffset}] = Spare{std::move(world), ++retired_};
+    if (spare_.size() <= spareWorlds) return;
+    const auto oldest = std::min_element(
+        spare_.begin(), spare_.end(),
+        [](const auto& a, const auto& b) { return a.second.retired < b.second.retired; });
+    spare_.erase(oldest);
 }
 
 HostWorld* WorldPool::find(const PF_EffectWorld* record) const {

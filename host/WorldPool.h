@@ -27,12 +27,15 @@ struct WorldUse {
 // only when that names a world still in the pool: records the host never made, or of worlds
 // already released, are not.
 //
-// A released world of a known use is kept (one per layer and time offset, and the output) and
-// made new again for the next world of the same use, so that a clip does not fault in fresh
-// pages every frame. It then holds exactly the bytes a new world would (every pixel is written
-// again, so nothing of an earlier frame shows); one whose guards were broken is not used again.
+// A released world of a known use is kept (one per layer and time offset, and the output; the
+// last `spareWorlds` released) and made new again for the next world of the same use, so that a
+// clip does not fault in fresh pages every frame. It then holds exactly the bytes a new world would
+// (every pixel is written again, so nothing of an earlier frame shows); one whose guards were
+// broken is not used again.
 class WorldPool {
 public:
+    static constexpr std::size_t spareWorlds = 8;
+
     HostWorld* add(std::unique_ptr<HostWorld> world);
     // A world for `use`, transparent black or showing `image` (of the use's size).
     HostWorld* make(const WorldUse& use);
@@ -46,6 +49,7 @@ public:
     HostWorld* find(const PF_EffectWorld* record) const;
     void forEach(const std::function<void(HostWorld&)>& visit) const;
     std::size_t size() const { return worlds_.size(); }
+    std::size_t spares() const { return spare_.size(); }  // released worlds kept for reuse
 
 private:
     using Slot = std::pair<A_long, std::int64_t>;  // layer, time offset
@@ -58,7 +62,12 @@ private:
     HostWorld* addLive(std::unique_ptr<HostWorld> world, const WorldUse* use);
 
     std::map<const void*, Live> worlds_;
-    std::map<Slot, std::unique_ptr<HostWorld>> spare_;
+    struct Spare {
+        std::unique_ptr<HostWorld> world;
+        std::uint64_t retired = 0;  // the order of retiring, to let the oldest go first
+    };
+    std::map<Slot, Spare> spare_;
+    std::uint64_t retired_ = 0;
 };
 
 }  // namespace quarn::host

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "WorldOracle.h"
-#include "support/FloatValues.h"
 #include "host/HostState.h"
 #include "host/HostWorld.h"
+#include "support/FloatValues.h"
 
 namespace hosttest {
 namespace {
@@ -230,6 +230,17 @@ std::vector<LayerCase> layerCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDepth, LayerWorlds, ::testing::ValuesIn(layerCases()));
+
+// A plug-in that asks for a layer at ever other times does not make the host keep ever more
+// released worlds.
+TEST(LayerWorldReuse, FewReleasedWorldsAreKept) {
+    HostState state(nullptr, HostOptions{});
+    state.composition.setLayer(0, picture(8, 4, 1));
+    for (A_long time = 0; time < 20; ++time)
+        state.releaseWorld(state.makeLayerWorld(0, time, nullptr, PF_PixelFormat_ARGB32));
+    EXPECT_EQ(state.worlds.spares(), quarn::host::WorldPool::spareWorlds);
+    EXPECT_EQ(state.worlds.size(), 0u);
+}
 
 // An output world used again is transparent black with its padding pattern, as a new one.
 TEST(OutputWorlds, AWorldUsedAgainIsAsNew) {
