@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <opencv2/core.hpp>
@@ -8,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "CliProcess.h"
 #include "host/cli/CliError.h"
 #include "host/cli/FrameWriter.h"
 
@@ -16,13 +16,8 @@ namespace {
 
 class FrameFiles : public ::testing::Test {
 protected:
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("velmora-frame-writer-" + std::to_string(::getpid()));
-    void SetUp() override { std::filesystem::create_directories(folder); }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::string file(int frame) const {
-        return (folder / ("f-" + std::to_string(frame) + ".png")).string();
-    }
+    testing::ScratchDir folder{"frame-writer"};
+    std::string file(int frame) const { return folder.file("f-" + std::to_string(frame) + ".png"); }
 };
 
 host::Image grey(float value) { return host::Image::filled(4, 3, {1.0f, value, value, value}); }
