@@ -47,7 +47,7 @@ void HostWorld::prepare(Pixels fill) {
     const std::size_t padding = static_cast<std::size_t>(rowbytes) - used;
     if (fill == Pixels::cleared && padding == 0) {
         std::memset(pixels(), 0, used * height);
-    } else {
+    } else if (fill == Pixels::cleared || padding > 0) {
         for (A_long y = 0; y < height; ++y) {
             unsigned char* row = pixels() + static_cast<std::size_t>(rowbytes) * y;
             if (fill == Pixels::cleared) std::memset(row, 0, used);

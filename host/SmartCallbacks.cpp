@@ -25,7 +25,8 @@ PF_Err checkoutLayer(PF_ProgPtr ref, PF_ParamIndex index, A_long checkout_id, co
             return PF_Err_BAD_CALLBACK_PARAM;
         const ParamStore& params = s.composition.params();
         if (!params.valid(index) || params.def(index).param_type != PF_Param_LAYER) {
-            s.breach(BreachKind::badArgument, std::string(call) + " of index " + std::to_string(index) + ", no layer parameter");
+            s.breach(BreachKind::badArgument,
+                     std::string(call) + " of index " + std::to_string(index) + ", no layer parameter");
             return PF_Err_BAD_CALLBACK_PARAM;
         }
         if (const auto err = s.faults.failure(HostCall::checkoutLayer)) return *err;
