@@ -11,9 +11,9 @@ namespace quarn::host {
 
 namespace {
 
-// round(value * white) clamped to 0 and white, written so that the loop vectorises: clamped
-// first (the same result for every value, and NaN becomes 0), then truncated, then the half
-// added back; x - trunc(x) is exact for every float below 2^23.
+// round(value * white) clamped to 0 and white, without branches: clamped first (the same result
+// for every value, and NaN becomes 0), then truncated, then the half added back; x - trunc(x) is
+// exact for every float below 2^23. It serves the ends of rows, and whole rows without SSE2.
 template <typename Channel, int white>
 Channel quantise(float value) {
     float x = value * static_cast<float>(white);
