@@ -6,6 +6,8 @@
 #include <new>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 #include "common/Failure.h"
 #include "common/Logging.h"
 #include "common/Text.h"
@@ -20,6 +22,8 @@ namespace quarn {
 namespace {
 
 constexpr std::align_val_t bufferAlignment{64};
+// Larger than any model; a size beyond it is a damaged path, not a file to allocate for.
+constexpr std::uint64_t largestModelFile = std::uint64_t{4} << 30;
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -33,12 +37,16 @@ void alignedBufferDeleter(char* block) { ::operator delete[](block, bufferAlignm
 ModelBytes readFileAligned(std::wstring path) {
     FileHandle file(std::fopen(os::narrowFromWide(path).c_str(), "rb"));
     if (!file) failWith("file not found");
+    // A folder opens for reading too, and seeking to its end reports a size near 2^63.
+    struct stat status {};
+    if (fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) failWith("not a regular file");
 
     // A failed seek would give -1 and wrap the buffer size, so both seeks are checked.
     if (fseeko(file.get(), 0, SEEK_END) != 0) failWith("cannot seek in file");
     const off_t end = ftello(file.get());
     if (end < 0 || fseeko(file.get(), 0, SEEK_SET) != 0) failWith("cannot seek in file");
     const auto size = static_cast<std::uint64_t>(end);
+    if (size > largestModelFile) failWith("file too large for a model");
 
     const std::uint64_t bufferSize = (size & ~std::uint64_t{15}) + 16;
     logTrace("size {}", static_cast<std::int64_t>(size));

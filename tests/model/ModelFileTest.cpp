@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <numeric>
 #include <stdexcept>
 
@@ -157,16 +158,28 @@ TEST(LoadResource, FailuresLogTheirCauseAndThrowPlainExceptions) {
     }
 }
 
-TEST(LoadResource, AFolderInPlaceOfTheFileFailsTheLoad) {
-    // A folder opens for reading but cannot be measured or read; that must not pass for an
-    // empty or zero-filled model.
+TEST(LoadResource, AFolderOrAFileBeyondAnyModelFailsBeforeAnyAllocation) {
+    // A folder opens for reading and seeks to a size near 2^63; a file past 4 GiB is no model.
+    // Neither must pass for an empty or zero-filled model, nor ask for a buffer of that size.
     TempFolder folder;
-    std::filesystem::create_directory(folder.path() / "m.bin");
-    LogCapture log;
-    ModelBytes out;
-    EXPECT_THROW(loadResource(wide(folder.path() / "m.bin"), out, true, testing::testKey), std::exception);
-    EXPECT_TRUE(log.has(spdlog::level::err, "loading resource failed"));
-    EXPECT_FALSE(out.data);
+    std::filesystem::create_directory(folder.path() / "folder.bin");
+    {
+        std::ofstream sparse(folder.path() / "huge.bin", std::ios::binary);
+    }
+    std::filesystem::resize_file(folder.path() / "huge.bin", (std::uintmax_t{4} << 30) + 1);
+    const struct {
+        const char* file;
+        const char* cause;
+    } cases[] = {{"folder.bin", "not a regular file"}, {"huge.bin", "file too large for a model"}};
+    for (const auto& c : cases) {
+        LogCapture log;
+        ModelBytes out;
+        EXPECT_THROW(loadResource(wide(folder.path() / c.file), out, true, testing::testKey), std::exception);
+        EXPECT_TRUE(log.has(spdlog::level::err, c.cause)) << c.file;
+        EXPECT_TRUE(log.has(spdlog::level::err, "loading resource failed")) << c.file;
+        EXPECT_EQ(log.countContaining("buffer size"), 0u) << c.file;
+        EXPECT_FALSE(out.data) << c.file;
+    }
 }
 
 TEST(ModelDefinitionFromFile, LoadsFromFolderAndFileName) {
