@@ -7,7 +7,7 @@ namespace quarn {
 QuarnModel::ModelDefinition::ModelDefinition(std::string name, bool scrambled, bool hasHalf,
                                              std::string key, std::int16_t sizeMultiple,
                                              bool batchable, bool unreadFlag, bool cudaAllowed,
-                                             bool deprecated)
+                                             bool deprecated, std::string digest)
     : name(std::move(name)),
       scrambled(scrambled),
       hasHalf(hasHalf),
@@ -16,14 +16,15 @@ QuarnModel::ModelDefinition::ModelDefinition(std::string name, bool scrambled, b
       batchable(batchable),
       unreadFlag(unreadFlag),
       cudaAllowed(cudaAllowed),
-      deprecated(deprecated) {}
+      deprecated(deprecated),
+      digest(std::move(digest)) {}
 
 QuarnModel::ModelDefinitionFromFile::ModelDefinitionFromFile(
     std::wstring folder, std::string fileName, std::string name, bool scrambled, bool hasHalf,
     std::string key, std::int16_t sizeMultiple, bool batchable, bool unreadFlag, bool cudaAllowed,
-    bool deprecated)
+    bool deprecated, std::string digest)
     : ModelDefinition(std::move(name), scrambled, hasHalf, std::move(key), sizeMultiple, batchable,
-                      unreadFlag, cudaAllowed, deprecated),
+                      unreadFlag, cudaAllowed, deprecated, std::move(digest)),
       folder(std::move(folder)),
       fileName(std::move(fileName)) {}
 

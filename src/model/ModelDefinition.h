@@ -13,7 +13,7 @@ class QuarnModel::ModelDefinition {
 public:
     ModelDefinition(std::string name, bool scrambled, bool hasHalf, std::string key,
                     std::int16_t sizeMultiple, bool batchable, bool unreadFlag, bool cudaAllowed,
-                    bool deprecated);
+                    bool deprecated, std::string digest = "");
     ModelDefinition(const ModelDefinition&) = default;
 
     // The file's bytes, unscrambled; throws a std::exception on any failure.
@@ -28,6 +28,9 @@ public:
     bool unreadFlag;  // stored and copied; nothing reads it
     bool cudaAllowed;
     bool deprecated;
+    // SHA-256 of the unscrambled bytes, 64 lower-case hexadecimal characters; empty: the file is
+    // parsed unchecked.
+    std::string digest;
 
 protected:
     ~ModelDefinition() = default;
@@ -39,7 +42,7 @@ public:
     ModelDefinitionFromFile(std::wstring folder, std::string fileName, std::string name,
                             bool scrambled, bool hasHalf, std::string key,
                             std::int16_t sizeMultiple, bool batchable, bool unreadFlag,
-                            bool cudaAllowed, bool deprecated);
+                            bool cudaAllowed, bool deprecated, std::string digest = "");
     ModelDefinitionFromFile(const ModelDefinitionFromFile&) = default;
     ~ModelDefinitionFromFile() = default;
 
