@@ -9,8 +9,11 @@
 #include "common/Exceptions.h"
 #include "common/Failure.h"
 #include "common/Logging.h"
+#include "model/LoaderErrorText.h"
 #include "model/MemoryReadAdapter64.h"
 #include "model/ModelDefinition.h"
+#include "model/ModelDigest.h"
+#include "model/StorageBounds.h"
 #include "tensor/QuarnTensor.h"
 
 namespace quarn {
@@ -34,6 +37,33 @@ const char* deprecatedText() {
 [[noreturn]] void tellUser(const char* text) {
     logError("{}", text);
     throw MessageToUserException(text);
+}
+
+// LibTorch's loader is not safe against arbitrary bytes, so only bytes with the digest set for the
+// model reach it; a digest that differs fails the way a file the loader refuses fails.
+void checkDigest(const QuarnModel::ModelDefinition& definition, const ModelBytes& bytes) {
+    if (definition.digest.empty()) {
+        logWarn("model {} is unchecked: no digest is set for its key", definition.name);
+        return;
+    }
+    const std::string found = sha256Hex(bytes.data.get(), bytes.size);
+    if (found == definition.digest) return;
+    logError("model {}: the file's digest {} is not the digest {} set for its key", definition.name, found,
+             definition.digest);
+    tellUser(parsingText);
+}
+
+// The loader takes a storage's size from the archive without comparing it with the tensors over
+// it; a tensor beyond its storage would be read past its end by the first computation.
+void checkStorageBounds(const QuarnModel::ModelDefinition& definition, const torch::jit::Module& module) {
+    try {
+        const auto outside = firstTensorOutsideStorage(module);
+        if (!outside) return;
+        logError("model {}: tensor {} reaches beyond its storage", definition.name, *outside);
+    } catch (const std::exception& e) {
+        logError("model {}: its tensors cannot be walked: {}", definition.name, loaderErrorText(e));
+    }
+    tellUser(invalidText);
 }
 
 }  // namespace
@@ -60,17 +90,18 @@ void QuarnModel::setup() {
     try {
         bytes = definition_->load();
     } catch (const std::exception& e) {
-        logError("{}", e.what());
+        logError("{}", loaderErrorText(e));
         tellUser(definition_->deprecated ? deprecatedText() : notFoundText);
     }
 
+    checkDigest(*definition_, bytes);
     try {
         auto adapter = std::make_shared<MemoryReadAdapter64>(bytes.data.get(), bytes.size);
         logDebug("start parsing model...");
         *floatModule_ = torch::jit::load(adapter, c10::Device(c10::kCPU, -1));
         logDebug("finished parsing model...");
     } catch (const std::exception& e) {
-        logError("{}", e.what());
+        logError("{}", loaderErrorText(e));
         tellUser(parsingText);
     }
 
@@ -78,9 +109,11 @@ void QuarnModel::setup() {
         floatModule_->eval();
     } catch (const std::exception& e) {
         logDebug("eval failed");
-        logDebug("{}", e.what());
+        logDebug("{}", loaderErrorText(e));
         tellUser(invalidText);
     }
+    // Checked before the float conversion, the first step that reads the tensors' elements.
+    checkStorageBounds(*definition_, *floatModule_);
 
     floatModule_->to(at::kFloat, false);
     if (definition_->hasHalf) {
@@ -180,7 +213,7 @@ void QuarnModel::setAttribute(std::string name, c10::IValue value) {
         if (definition_->hasHalf && halfModule_) halfModule_->setattr(name, value);
     } catch (const std::exception& e) {
         logWarn("exception in attribute");
-        logWarn("{}", e.what());
+        logWarn("{}", loaderErrorText(e));
     }
 }
 
