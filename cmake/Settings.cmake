@@ -32,3 +32,36 @@ set(VELMORA_MODEL_KEYS
   "d i s|${VELMORA_KEY_DIS}")
 configure_file("${PROJECT_SOURCE_DIR}/cmake/ModelKeys.h.in"
                "${PROJECT_BINARY_DIR}/generated/ModelKeys.h" @ONLY)
+
+# The digest of each model file: the SHA-256 of its unscrambled bytes, 64 hexadecimal characters.
+# The plug-in parses a file only when its bytes have that digest ("Error during model parsing."
+# otherwise). "standin" is the digest of the stand-in model this build writes; an empty value
+# leaves the file unchecked: it is parsed after a warn line. models/pack.py --digest FILE KEY
+# prints the value for a model file as shipped.
+set(_digest_help "SHA-256 of the unscrambled model file; standin: the built stand-in's; empty: unchecked")
+set(VELMORA_DIGEST_BG128   "standin" CACHE STRING "${_digest_help} (\"bg 128\")")
+set(VELMORA_DIGEST_BG256   "standin" CACHE STRING "${_digest_help} (\"bg 256\")")
+set(VELMORA_DIGEST_BG512   "standin" CACHE STRING "${_digest_help} (\"bg 512\")")
+set(VELMORA_DIGEST_RSDA    "standin" CACHE STRING "${_digest_help} (\"rsda\")")
+set(VELMORA_DIGEST_ENCDEC  "standin" CACHE STRING "${_digest_help} (\"encdec\")")
+set(VELMORA_DIGEST_IF      "standin" CACHE STRING "${_digest_help} (\"if\")")
+set(VELMORA_DIGEST_CLTO    "standin" CACHE STRING "${_digest_help} (\"cl to\")")
+set(VELMORA_DIGEST_CLVTB32 "standin" CACHE STRING "${_digest_help} (\"cl vtb 32\")")
+set(VELMORA_DIGEST_LAF     "standin" CACHE STRING "${_digest_help} (\"laf\")")
+set(VELMORA_DIGEST_DIS     "standin" CACHE STRING "${_digest_help} (\"d i s\")")
+# name|digest pairs, in catalogue order (the order of VELMORA_MODEL_KEYS), for the packer, which
+# writes them into generated/ModelDigests.h.
+set(VELMORA_MODEL_DIGESTS "")
+set(_models BG128 BG256 BG512 RSDA ENCDEC IF CLTO CLVTB32 LAF DIS)
+foreach(_index RANGE 9)
+  list(GET _models ${_index} _model)
+  list(GET VELMORA_MODEL_KEYS ${_index} _pair)
+  string(REPLACE "|" ";" _fields "${_pair}")
+  list(GET _fields 0 _name)
+  string(TOLOWER "${VELMORA_DIGEST_${_model}}" _digest)
+  if(NOT _digest MATCHES "^([0-9a-f]{64}|standin|)$")
+    message(FATAL_ERROR "VELMORA_DIGEST_${_model} is \"${VELMORA_DIGEST_${_model}}\": expected 64 "
+                        "hexadecimal characters, standin, or nothing")
+  endif()
+  list(APPEND VELMORA_MODEL_DIGESTS "${_name}|${_digest}")
+endforeach()

@@ -6,6 +6,7 @@ marker. The scramble word is the sum, modulo 2^64, of the key's characters 0-7, 
 24-31, each chunk zero-padded to 8 bytes and read as a little-endian number. A key needs at
 least 24 characters; characters after the 32nd are ignored.
 """
+import hashlib
 import os
 import sys
 
@@ -36,6 +37,11 @@ def scramble(data: bytes, word: int, direction: int) -> bytes:
     return changed.astype("<u8").tobytes() + data[whole:]
 
 
+def digest(archive: bytes) -> str:
+    """The SHA-256 digest of a model's unscrambled bytes, as the plug-in checks it."""
+    return hashlib.sha256(archive).hexdigest()
+
+
 def write_atomically(path: str, data: bytes) -> None:
     partial = path + ".partial"
     with open(partial, "wb") as f:
@@ -44,8 +50,13 @@ def write_atomically(path: str, data: bytes) -> None:
 
 
 def main(argv):
+    if len(argv) == 4 and argv[1] == "--digest":
+        # A model file as shipped: its digest setting is the digest of its unscrambled bytes.
+        with open(argv[2], "rb") as f:
+            print(digest(scramble(f.read(), fold_key(argv[3]), 1)))
+        return 0
     if len(argv) != 4:
-        print("usage: pack.py ARCHIVE KEY OUTPUT", file=sys.stderr)
+        print("usage: pack.py ARCHIVE KEY OUTPUT\n       pack.py --digest MODEL_FILE KEY", file=sys.stderr)
         return 2
     with open(argv[1], "rb") as f:
         data = f.read()

@@ -1,7 +1,9 @@
 #include "effect/ModelCatalogue.h"
 
 #include <memory>
+#include <string_view>
 
+#include "ModelDigests.h"
 #include "ModelKeys.h"
 #include "model/ModelDefinition.h"
 #include "model/ModelServer.h"
@@ -25,12 +27,19 @@ const std::array<CatalogueEntry, catalogueSize>& modelCatalogue() {
     return catalogue;
 }
 
+std::string modelDigest(std::string_view name) {
+    for (const auto& [model, digest] : build::modelDigests)
+        if (model == name) return std::string(digest);
+    return {};
+}
+
 void registerCatalogue(ModelServer& server, const std::wstring& folder) {
     for (const CatalogueEntry& entry : modelCatalogue()) {
         const std::string key = entry.key;
         const QuarnModel::ModelDefinitionFromFile definition(folder, key + ".bin", entry.name, true, entry.hasHalf,
                                                              key, entry.sizeMultiple, entry.batchable,
-                                                             entry.unreadFlag, entry.cudaAllowed, false);
+                                                             entry.unreadFlag, entry.cudaAllowed, false,
+                                                             modelDigest(entry.name));
         server.registerModel(std::make_shared<QuarnModel::ModelDefinitionFromFile>(definition));
     }
 }

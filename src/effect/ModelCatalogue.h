@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quarn {
 
@@ -35,6 +36,9 @@ inline constexpr std::size_t catalogueSize = 10;
 
 // The ten models in registration order.
 const std::array<CatalogueEntry, catalogueSize>& modelCatalogue();
+
+// The digest set for the model's file in this build; empty when none is set.
+std::string modelDigest(std::string_view name);
 
 // Registers every entry with `server`, files looked for in `folder` (no trailing separator).
 // Names the server already holds keep their first definition, so repeating this changes nothing.
