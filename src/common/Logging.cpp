@@ -20,8 +20,12 @@ namespace {
 constexpr std::size_t maxLogFileBytes = 524288;
 constexpr std::size_t rotatedLogFiles = 2;
 
-// Created on first use (which is during static initialisation of the module) and never destroyed,
-// so lines logged from other static objects' destructors still find their logger.
+// Set once the module's static objects are being destroyed: from then on a line (from another
+// static object's destructor) is dropped instead of reaching a released logger.
+std::atomic<bool> loggingReleased{false};
+
+// Created on first use, which is during static initialisation of the module, and destroyed when
+// the module is unloaded, releasing the loggers in the reverse order of their creation.
 struct LoggingState {
     std::shared_ptr<spdlog::logger> consoleLogger;
     std::shared_ptr<spdlog::logger> mainLogger;
@@ -29,17 +33,35 @@ struct LoggingState {
     std::atomic<bool> fileLoggingOn{false};
     std::atomic<std::int32_t> major{0}, minor{0}, patch{0};
     std::mutex fileLoggerMutex;  // guards the fileLogger pointer itself
+    bool consoleCreatedHere = false;  // a host that logs through spdlog may own "console" already
 
     LoggingState() {
         consoleLogger = spdlog::get("console");
-        if (!consoleLogger) consoleLogger = spdlog::stdout_color_mt("console", spdlog::color_mode::automatic);
+        if (!consoleLogger) {
+            consoleLogger = spdlog::stdout_color_mt("console", spdlog::color_mode::automatic);
+            consoleCreatedHere = true;
+        }
         mainLogger = consoleLogger;
+    }
+
+    // spdlog's registry outlives the module when the host links spdlog too; its references are
+    // dropped as well, or the log file would stay open after the module is gone.
+    ~LoggingState() {
+        loggingReleased.store(true);
+        mainLogger.reset();
+        if (fileLogger) {
+            fileLoggingOn.store(false);
+            spdlog::drop(fileLogger->name());
+            fileLogger.reset();
+        }
+        if (consoleCreatedHere) spdlog::drop(consoleLogger->name());
+        consoleLogger.reset();
     }
 };
 
 LoggingState& state() {
-    static auto* s = new LoggingState;
-    return *s;
+    static LoggingState s;
+    return s;
 }
 
 // The console logger exists from the moment the module is loaded.
@@ -69,9 +91,13 @@ spdlog::level::level_enum mapLevel(LogLevel level) {
     }
 }
 
-std::shared_ptr<spdlog::logger> mainLogger() { return state().mainLogger; }
+std::shared_ptr<spdlog::logger> mainLogger() {
+    if (loggingReleased.load()) return nullptr;
+    return state().mainLogger;
+}
 
 std::shared_ptr<spdlog::logger> fileLogger() {
+    if (loggingReleased.load()) return nullptr;
     auto& s = state();
     if (!s.fileLoggingOn.load(std::memory_order_acquire)) return nullptr;
     std::lock_guard<std::mutex> lock(s.fileLoggerMutex);
@@ -119,7 +145,7 @@ void initLogging(std::wstring pluginName, std::int32_t major, std::int32_t minor
 void setLogLevels(LogLevel level) {
     const auto lvl = logging_detail::mapLevel(level);
     if (auto file = logging_detail::fileLogger()) file->set_level(lvl);
-    state().mainLogger->set_level(lvl);
+    if (auto main = logging_detail::mainLogger()) main->set_level(lvl);
 }
 
 bool fileLoggingOn() { return state().fileLoggingOn.load(); }
