@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -195,6 +197,45 @@ TEST_F(Session, MissingModelFileTellsTheUserAndShowsTheInput) {
     EXPECT_EQ(shown[0],
               "Model file was not found. This means the installation is probably faulty. Please open support ticket.");
     EXPECT_EQ(outputBytes(*h), inputBytes(320, 200));
+}
+
+// A plug-in folder beside copies of the built model files, each damaged by `damage`.
+std::string pathWithDamagedModels(const std::string& name, std::string (*damage)(std::string)) {
+    const fs::path built = fs::path(VELMORA_MODULE_FILE).parent_path();
+    const fs::path folder = fs::path(E2E_WORK_DIR) / name;
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(built)) {
+        if (entry.path().extension() != ".bin") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(folder / entry.path().filename(), std::ios::binary) << damage(std::move(bytes));
+    }
+    return (folder / "Velmora.quarnplugin").string();
+}
+
+TEST_F(Session, DamagedModelFilesFailTheFrameAsParsingFailsAndAgainOnARetry) {
+    const struct {
+        const char* folder;
+        std::string (*damage)(std::string);
+    } cases[] = {
+        {"flipped_models", [](std::string b) { b[b.size() / 2] ^= 0x20; return b; }},
+        {"truncated_models", [](std::string b) { return b.substr(0, b.size() / 2); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        host::HostOptions options;
+        options.pluginPath = pathWithDamagedModels(c.folder, c.damage);
+        start(320, 200, options);
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            EXPECT_EQ(h->renderFrame(0).err, PF_Err_BAD_CALLBACK_PARAM);
+            const std::vector<std::string> shown = displayedMessages(*h);
+            ASSERT_EQ(shown.size(), static_cast<std::size_t>(attempt));
+            EXPECT_EQ(shown.back(), "Error during model parsing.");
+            EXPECT_EQ(outputBytes(*h), inputBytes(320, 200));
+        }
+        TearDown();
+        h.reset();
+    }
 }
 
 TEST_F(Session, AFailedParameterReadFailsTheFrameWithTheHostsCode) {
