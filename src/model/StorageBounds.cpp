@@ -1,5 +1,7 @@
 #include "model/StorageBounds.h"
 
+#include <c10/core/CPUAllocator.h>
+#include <malloc.h>
 #include <torch/csrc/jit/api/module.h>
 
 #include <cstdint>
@@ -10,6 +12,18 @@
 namespace quarn {
 
 namespace {
+
+// The loader takes a storage's size from the pickle and its bytes from the archive's record,
+// without comparing the two. Memory of the CPU allocator comes from malloc, whose blocks know
+// their size; memory of any other origin is taken at its word.
+bool storageInsideItsMemory(const c10::Storage& storage) {
+    const at::DataPtr& data = storage.data_ptr();
+    if (storage.nbytes() == 0 || data.get() == nullptr || data.get() != data.get_context() ||
+        data.get_deleter() != c10::GetCPUAllocator()->raw_deleter()) {
+        return true;
+    }
+    return malloc_usable_size(data.get()) >= storage.nbytes();
+}
 
 // The elements a strided tensor reaches span [offset + sum of negative steps, offset + sum of
 // positive steps]; every step is checked for overflow, since sizes and strides come from the file.
@@ -31,7 +45,7 @@ bool insideStorage(const at::Tensor& tensor) {
         __builtin_mul_overflow(endByte, static_cast<std::int64_t>(tensor.element_size()), &endByte)) {
         return false;
     }
-    return static_cast<std::uint64_t>(endByte) <= tensor.storage().nbytes();
+    return static_cast<std::uint64_t>(endByte) <= tensor.storage().nbytes() && storageInsideItsMemory(tensor.storage());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@ usage:
   mutate_models.py seeds OUT_DIR PLUGIN_DIR "name|key"...   unscrambled stand-ins, the seed corpus
   mutate_models.py damage KIND MODEL_FILE KEY OUT           one damage of a model file as shipped:
       shrink         its largest storage cut to 10 elements
+      short-record   the record of its largest storage cut to 40 bytes, the pickle unchanged
       compile-error  a call to an unknown operator, its debug records cut short
   mutate_models.py random SEED_DIR OUT_DIR COUNT [SEED]     COUNT random mutants of the seeds
 
@@ -72,6 +73,14 @@ def shrink_storage(archive: bytes, elements: int = 10) -> bytes:
     return rebuilt([(n, c, d[:elements * itemsize] if n == f"{prefix}/data/{key}" else d) for n, c, d in changed])
 
 
+def short_record(archive: bytes) -> bytes:
+    """The largest storage's record cut to 40 bytes: the pickle still declares the whole storage."""
+    entries = records(archive)
+    prefix = entries[0][0].split("/", 1)[0]
+    largest = max((e for e in entries if e[0].startswith(prefix + "/data/")), key=lambda e: len(e[2]))[0]
+    return rebuilt([(n, c, d[:40] if n == largest else d) for n, c, d in entries])
+
+
 def compile_error(archive: bytes) -> bytes:
     """A call of an operator that does not exist in the largest code record, and every debug
     record cut short: the loader's compile error reads them when its text is asked for."""
@@ -91,7 +100,7 @@ def compile_error(archive: bytes) -> bytes:
     return rebuilt(damaged)
 
 
-DAMAGES = {"shrink": shrink_storage, "compile-error": compile_error}
+DAMAGES = {"shrink": shrink_storage, "short-record": short_record, "compile-error": compile_error}
 
 
 def flip_bytes(rng, data: bytes) -> bytes:
@@ -103,15 +112,19 @@ def flip_bytes(rng, data: bytes) -> bytes:
 
 def mutate(rng, archive: bytes) -> bytes:
     kind = rng.choice(["flip", "truncate", "record", "record", "shrink", "code", "nest"])
-    if kind == "flip":
-        return flip_bytes(rng, archive)
+    if kind == "flip" or len(archive) < 2:
+        return flip_bytes(rng, archive) if archive else b"PK"
     if kind == "truncate":
         return archive[:rng.randrange(len(archive))]
+    try:
+        return mutate_records(rng, kind, archive)
+    except Exception:  # an archive that an earlier mutation left unreadable as a zip
+        return flip_bytes(rng, archive)
+
+
+def mutate_records(rng, kind: str, archive: bytes) -> bytes:
     if kind == "shrink":
-        try:
-            return shrink_storage(archive, rng.randint(0, 20))
-        except ValueError:
-            return flip_bytes(rng, archive)
+        return shrink_storage(archive, rng.randint(0, 20))
     entries = records(archive)
     if kind == "code":
         names = [n for n, _, _ in entries if n.endswith(".py")] or [entries[0][0]]

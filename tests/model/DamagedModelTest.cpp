@@ -75,6 +75,8 @@ TEST(DamagedModel, EachDamageGivesItsMessageAndARetryGivesItAgain) {
         {"storage shrunk, no digest", damagedArchive("shrink"), "", "Model file is invalid",
          "tensor self.classEmbedding reaches beyond its storage"},
         {"storage shrunk", damagedArchive("shrink"), packedDigest(), "Error during model parsing.", "digest"},
+        {"storage record cut short, no digest", damagedArchive("short-record"), "", "Model file is invalid",
+         "tensor self.classEmbedding reaches beyond its storage"},
         {"compile error, debug records cut, no digest", damagedArchive("compile-error"), "",
          "Error during model parsing.", "the model's code does not compile"},
     };
