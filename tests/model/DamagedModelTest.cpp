@@ -8,7 +8,6 @@
 #include "ModelDigests.h"
 #include "ModelKeys.h"
 #include "ModelTestSupport.h"
-#include "common/Exceptions.h"
 #include "model/ModelBytes.h"
 #include "model/ModelDigest.h"
 #include "model/QuarnModel.h"
@@ -20,6 +19,7 @@ namespace {
 
 using testing::LogCapture;
 using testing::TempFolder;
+using testing::userTextOfSetup;
 
 // The digest the packer wrote for the stand-in "bg 128" (Python's hashlib).
 std::string packedDigest() {
@@ -37,16 +37,6 @@ std::string standInArchive() {
 
 std::string damagedArchive(const char* kind) {
     return testing::readFile(std::filesystem::path(DAMAGED_MODELS_DIR) / ("bg_128-" + std::string(kind) + ".pt"));
-}
-
-// Runs setup; the user's text, or empty when the model loaded.
-std::string userTextOfSetup(QuarnModel& model) {
-    try {
-        model.setup();
-    } catch (const MessageToUserException& e) {
-        return e.userText;
-    }
-    return "";
 }
 
 TEST(ModelDigest, Sha256OfKnownTexts) {

@@ -19,6 +19,7 @@ namespace {
 using testing::LogCapture;
 using testing::ModelTraits;
 using testing::TempFolder;
+using testing::userTextOfSetup;
 
 constexpr const char* identitySource = "def forward(self, x):\n    return x\n";
 
@@ -36,15 +37,6 @@ public:
 private:
     std::shared_ptr<QuarnModel::ModelDefinition> inner_;
 };
-
-std::string userTextOfSetup(QuarnModel& model) {
-    try {
-        model.setup();
-    } catch (const MessageToUserException& e) {
-        return e.userText;
-    }
-    return "";
-}
 
 TEST(QuarnModelSetup, MissingFileTellsTheUserAndRetriesNextTime) {
     TempFolder folder;

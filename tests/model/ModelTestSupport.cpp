@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "common/Exceptions.h"
 #include "model/ModelBytes.h"
 #include "platform/os/TextEncoding.h"
 
@@ -87,6 +88,15 @@ std::shared_ptr<QuarnModel::ModelDefinition> standInDefinition(const std::string
     return std::make_shared<QuarnModel::ModelDefinitionFromFile>(os::wideFromNarrow(pluginFolder().string()),
                                                                  key + ".bin", name, true, hasHalf, key,
                                                                  sizeMultiple, batchable, true, cudaAllowed, false);
+}
+
+std::string userTextOfSetup(QuarnModel& model) {
+    try {
+        model.setup();
+    } catch (const MessageToUserException& e) {
+        return e.userText;
+    }
+    return "";
 }
 
 QuarnTensor randomImage(std::int64_t batch, std::int64_t height, std::int64_t width, std::uint64_t seed,

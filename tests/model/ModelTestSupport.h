@@ -61,6 +61,9 @@ std::shared_ptr<QuarnModel::ModelDefinition> standInDefinition(const std::string
                                                                bool hasHalf, std::int16_t sizeMultiple,
                                                                bool batchable, bool cudaAllowed);
 
+// Runs the model's setup: the text meant for the user when it fails, empty when the model loaded.
+std::string userTextOfSetup(QuarnModel& model);
+
 // A model server over its own cache.
 struct ServerFixture {
     std::shared_ptr<CacheServer> cache = std::make_shared<CacheServer>();
