@@ -46,14 +46,19 @@ LoadOutcome replay(const fs::path& file, const std::string& digest) {
     return quarn::fuzz::loadModelFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), digest);
 }
 
+// The child's exit codes for its outcomes: unlike 0 and 1, a sanitizer's report never ends in them.
+constexpr int loadedExit = 40;
+constexpr int refusedExit = 41;
+
 // 0 loaded, 1 refused, 2 crashed (the signal or an unexpected exit in `how`).
 int replayInChild(const fs::path& file, const std::string& digest, std::string& how) {
     std::fflush(nullptr);
     const pid_t child = fork();
-    if (child == 0) _exit(replay(file, digest) == LoadOutcome::loaded ? 0 : 1);
+    if (child == 0) _exit(replay(file, digest) == LoadOutcome::loaded ? loadedExit : refusedExit);
     int status = 0;
     waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) <= 1) return WEXITSTATUS(status);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == loadedExit) return 0;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == refusedExit) return 1;
     how = WIFSIGNALED(status) ? std::string("signal ") + strsignal(WTERMSIG(status))
                               : "exit " + std::to_string(WEXITSTATUS(status));
     return 2;
