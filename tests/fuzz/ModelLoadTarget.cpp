@@ -54,6 +54,8 @@ LoadOutcome loadModelFile(const std::uint8_t* data, std::size_t size, const std:
         model.setup();
     } catch (const MessageToUserException&) {
         return LoadOutcome::refused;
+    } catch (const std::exception&) {
+        return LoadOutcome::failed;
     }
     model.unload();
     return LoadOutcome::loaded;

@@ -46,22 +46,22 @@ LoadOutcome replay(const fs::path& file, const std::string& digest) {
     return quarn::fuzz::loadModelFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), digest);
 }
 
-// The child's exit codes for its outcomes: unlike 0 and 1, a sanitizer's report never ends in them.
-constexpr int loadedExit = 40;
-constexpr int refusedExit = 41;
+// A child exits with 40 plus its outcome: unlike 0 and 1, a sanitizer's report never ends so.
+constexpr int outcomeExit = 40;
+constexpr int crashed = 3;  // after the outcomes' numbers
 
-// 0 loaded, 1 refused, 2 crashed (the signal or an unexpected exit in `how`).
+// The outcome's number, or `crashed` with the signal or the unexpected exit in `how`.
 int replayInChild(const fs::path& file, const std::string& digest, std::string& how) {
     std::fflush(nullptr);
     const pid_t child = fork();
-    if (child == 0) _exit(replay(file, digest) == LoadOutcome::loaded ? loadedExit : refusedExit);
+    if (child == 0) _exit(outcomeExit + static_cast<int>(replay(file, digest)));
     int status = 0;
     waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == loadedExit) return 0;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == refusedExit) return 1;
+    const int outcome = WIFEXITED(status) ? WEXITSTATUS(status) - outcomeExit : -1;
+    if (outcome >= 0 && outcome < crashed) return outcome;
     how = WIFSIGNALED(status) ? std::string("signal ") + strsignal(WTERMSIG(status))
                               : "exit " + std::to_string(WEXITSTATUS(status));
-    return 2;
+    return crashed;
 }
 
 }  // namespace
@@ -85,18 +85,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     quarn::fuzz::prepare();
-    int counts[3] = {0, 0, 0};
+    int counts[crashed + 1] = {0, 0, 0, 0};
     for (const auto& file : filesOf(paths)) {
         if (!isolate) {
-            ++counts[replay(file, digest) == LoadOutcome::loaded ? 0 : 1];
+            ++counts[static_cast<int>(replay(file, digest))];
             continue;
         }
         std::string how;
         const int outcome = replayInChild(file, digest, how);
         ++counts[outcome];
-        if (outcome == 2) std::printf("crashed: %s (%s)\n", file.c_str(), how.c_str());
+        if (outcome == crashed) std::printf("crashed: %s (%s)\n", file.c_str(), how.c_str());
     }
-    std::printf("replayed %d files: %d loaded, %d refused, %d crashed\n", counts[0] + counts[1] + counts[2],
-                counts[0], counts[1], counts[2]);
-    return counts[2] == 0 ? 0 : 1;
+    std::printf("replayed %d files: %d loaded, %d refused, %d failed otherwise, %d crashed\n",
+                counts[0] + counts[1] + counts[2] + counts[3], counts[0], counts[1], counts[2], counts[crashed]);
+    return counts[crashed] == 0 ? 0 : 1;
 }
