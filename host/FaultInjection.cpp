@@ -8,6 +8,7 @@ void FaultInjection::inject(HostCall call, PF_Err err, int skip, int times) {
 }
 
 std::optional<PF_Err> FaultInjection::failure(HostCall call) {
+    ++calls_[call];
     const auto it = faults_.find(call);
     if (it == faults_.end()) return std::nullopt;
     for (auto fault = it->second.begin(); fault != it->second.end(); ++fault) {
@@ -20,6 +21,11 @@ std::optional<PF_Err> FaultInjection::failure(HostCall call) {
         return err;
     }
     return std::nullopt;
+}
+
+int FaultInjection::calls(HostCall call) const {
+    const auto it = calls_.find(call);
+    return it == calls_.end() ? 0 : it->second;
 }
 
 }  // namespace quarn::host

@@ -51,6 +51,8 @@ public:
     // counts the call against the failures' skips. A callback's one line:
     //     if (const auto err = s.faults.failure(HostCall::copy)) return *err;
     std::optional<PF_Err> failure(HostCall call);
+    // How often the call was made since the host was made (failed ones included).
+    int calls(HostCall call) const;
 
 private:
     struct Fault {
@@ -59,6 +61,7 @@ private:
         int times;
     };
     std::map<HostCall, std::vector<Fault>> faults_;
+    std::map<HostCall, int> calls_;
 };
 
 }  // namespace quarn::host

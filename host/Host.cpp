@@ -226,6 +226,7 @@ void Host::setSuiteAvailable(const std::string& name, A_long version, bool avail
 
 void Host::injectFailure(HostCall call, PF_Err err, int skip, int times) { state_->faults.inject(call, err, skip, times); }
 void Host::clearFailures() { state_->faults.clear(); }
+int Host::hostCalls(HostCall call) const { return state_->faults.calls(call); }
 
 void Host::cancelAtProgressCall(int n) {
     state_->progressCalls = 0;

@@ -91,6 +91,8 @@ public:
     void setSuiteAvailable(const std::string& name, A_long version, bool available);
     void injectFailure(HostCall call, PF_Err err, int skip = 0, int times = 1);
     void clearFailures();
+    // How often the plug-in made a call that can be failed, since the host was made.
+    int hostCalls(HostCall call) const;
     // The n-th progress call from now on (1-based) and every later one answer cancel; 0: never.
     void cancelAtProgressCall(int n);
     int progressCalls() const;

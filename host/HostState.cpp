@@ -1,13 +1,14 @@
 #include "host/HostState.h"
 
-#include <atomic>
 #include <cstdint>
 
 namespace quarn::host {
 
 namespace {
 
-std::atomic<HostState*> active{nullptr};
+// A plug-in calls its host back on the thread that sent the command, so each thread has its
+// own: hosts driven from several threads each answer their own renders.
+thread_local HostState* active = nullptr;
 
 std::vector<SuiteEntry> allSuites() {
     std::vector<SuiteEntry> suites = effectSuites();
@@ -105,10 +106,10 @@ void HostState::checkHandleGuards() {
     });
 }
 
-HostState* activeHost() { return active.load(); }
+HostState* activeHost() { return active; }
 
-ActiveHostScope::ActiveHostScope(HostState& state) : previous_(active.exchange(&state)) {}
+ActiveHostScope::ActiveHostScope(HostState& state) : previous_(active) { active = &state; }
 
-ActiveHostScope::~ActiveHostScope() { active.store(previous_); }
+ActiveHostScope::~ActiveHostScope() { active = previous_; }
 
 }  // namespace quarn::host

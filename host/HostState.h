@@ -99,7 +99,7 @@ private:
     char layerToken_ = 0;
 };
 
-// The host whose command is running in this process; null between commands.
+// The host whose command is running on this thread; null between commands.
 HostState* activeHost();
 
 // Makes a host the active one for the duration of a command.

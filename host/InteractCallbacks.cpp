@@ -48,10 +48,12 @@ PF_Err checkinParam(PF_ProgPtr ref, PF_ParamDef* param) {
             s.breach(BreachKind::unknownParamCheckin, std::string(call) + " of a record no checkout handed out");
             return PF_Err_BAD_CALLBACK_PARAM;
         }
-        if (const auto err = s.faults.failure(HostCall::checkinParam)) return *err;
+        // A failed check-in still ends the checkout: the plug-in gave the record back and has no
+        // other way to do so.
+        const auto err = s.faults.failure(HostCall::checkinParam);
         s.releaseWorld(it->second.world);
         s.paramCheckouts.erase(it);
-        return PF_Err_NONE;
+        return err.value_or(PF_Err_NONE);
     });
 }
 

@@ -1,20 +1,13 @@
 #include <ATen/ATen.h>
-#include <ATen/TensorIndexing.h>
 
 #include "common/Failure.h"
 #include "common/Logging.h"
+#include "tensor/ChannelSelection.h"
 #include "tensor/QuarnTensor.h"
 
 namespace quarn {
 
-using at::indexing::Slice;
-
 namespace {
-
-// The channels at the given positions, in that order.
-QuarnTensor pickChannels(const QuarnTensor& t, std::vector<std::int64_t> channels, ColorFormat label) {
-    return t.indexTensor({Slice(), at::tensor(channels, at::kLong)}, label);
-}
 
 // An opaque alpha plane (value 1 in the tensor's element type) for a "bchw" image.
 QuarnTensor alphaPlane(const QuarnTensor& t) {
@@ -89,8 +82,8 @@ QuarnTensor QuarnTensor::convertColorFormat(ColorFormat target, const double* pa
             result = work.labToRgb(p[0], p[1], p[2]);
             break;
         }
-        case colorPair(colorLab, colorAb): result = work.indexTensor({Slice(), Slice(1, 3)}, colorAb); break;
-        case colorPair(colorLab, colorLightness): result = work.indexTensor({Slice(), Slice(0, 1)}, colorLightness); break;
+        case colorPair(colorLab, colorAb): result = channelRange(work, 1, 3, colorAb); break;
+        case colorPair(colorLab, colorLightness): result = channelRange(work, 0, 1, colorLightness); break;
         case colorPair(colorLab, colorXyz): result = work.labToXyz(); break;
         case colorPair(colorXyz, colorRgb): result = work.xyzToRgb(); break;
         case colorPair(colorXyz, colorLab): result = work.xyzToLab(); break;

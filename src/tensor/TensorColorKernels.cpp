@@ -1,17 +1,13 @@
 #include <ATen/ATen.h>
-#include <ATen/TensorIndexing.h>
 
+#include "tensor/ChannelSelection.h"
 #include "tensor/QuarnTensor.h"
 
 namespace quarn {
 
-using at::indexing::Slice;
-
 namespace {
 
-QuarnTensor channel(const QuarnTensor& t, std::int64_t index) {
-    return t.indexTensor({Slice(), Slice(index, index + 1)}, colorRaw);
-}
+QuarnTensor channel(const QuarnTensor& t, std::int64_t index) { return channelRange(t, index, index + 1, colorRaw); }
 
 QuarnTensor join(std::vector<QuarnTensor> parts, const QuarnTensor& like, ColorFormat label) {
     return cat(std::move(parts), 1, like.device, like.dtype, label);
@@ -98,15 +94,15 @@ QuarnTensor QuarnTensor::labToXyz() const {
 QuarnTensor QuarnTensor::rgbToLab(double p0, double p1, double p2) const {
     const QuarnTensor t = convertOrder(orderBchw);
     const QuarnTensor lab = t.rgbToXyz().xyzToLab();
-    const QuarnTensor l = lab.indexTensor({Slice(), Slice(0, 1)}, colorRaw).addScalar(-p1).divScalar(p0);
-    const QuarnTensor ab = lab.indexTensor({Slice(), Slice(1, 3)}, colorRaw).divScalar(p2);
+    const QuarnTensor l = channelRange(lab, 0, 1, colorRaw).addScalar(-p1).divScalar(p0);
+    const QuarnTensor ab = channelRange(lab, 1, 3, colorRaw).divScalar(p2);
     return relabel(join({l, ab}, t, colorRaw), colorLab).convertOrder(order);
 }
 
 QuarnTensor QuarnTensor::labToRgb(double p0, double p1, double p2) const {
     const QuarnTensor t = convertOrder(orderBchw);
-    const QuarnTensor l = t.indexTensor({Slice(), Slice(0, 1)}, colorRaw).mulScalar(p0).addScalar(p1);
-    const QuarnTensor ab = t.indexTensor({Slice(), Slice(1, 3)}, colorRaw).mulScalar(p2);
+    const QuarnTensor l = channelRange(t, 0, 1, colorRaw).mulScalar(p0).addScalar(p1);
+    const QuarnTensor ab = channelRange(t, 1, 3, colorRaw).mulScalar(p2);
     const QuarnTensor lab = join({l, ab}, t, colorLab);
     return relabel(lab.labToXyz().xyzToRgb(), colorRgb).convertOrder(order);
 }

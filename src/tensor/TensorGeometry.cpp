@@ -13,14 +13,15 @@ namespace quarn {
 
 using at::indexing::Slice;
 
+// Along the width or the height of "bchw", so a batch of any extent flips item by item.
 QuarnTensor QuarnTensor::fliplr() const {
-    const QuarnTensor hwc = convertOrder(orderHwc);
-    return hwc.withTensor(hwc.tensor.fliplr()).convertOrder(order);
+    const QuarnTensor bchw = convertOrder(orderBchw);
+    return bchw.withTensor(bchw.tensor.flip({3})).convertOrder(order);
 }
 
 QuarnTensor QuarnTensor::flipud() const {
-    const QuarnTensor hwc = convertOrder(orderHwc);
-    return hwc.withTensor(hwc.tensor.flipud()).convertOrder(order);
+    const QuarnTensor bchw = convertOrder(orderBchw);
+    return bchw.withTensor(bchw.tensor.flip({2})).convertOrder(order);
 }
 
 QuarnTensor QuarnTensor::mirrorExtend(std::int32_t side, std::int32_t amount) const {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <random>
 
 namespace quarn::e2e {
 
@@ -28,7 +29,7 @@ void setParam(host::Host& h, A_long id, double value) { h.composition().params()
 std::vector<std::uint8_t> outputBytes(const host::Host& h) {
     const host::HostWorld* world = h.outputWorld();
     if (!world) return {};
-    const std::size_t rowBytes = static_cast<std::size_t>(world->width()) * 4;
+    const std::size_t rowBytes = static_cast<std::size_t>(world->width()) * host::bytesPerPixel(world->format());
     std::vector<std::uint8_t> bytes(rowBytes * world->height());
     for (A_long y = 0; y < world->height(); ++y)
         std::memcpy(bytes.data() + y * rowBytes, world->pixels() + static_cast<std::size_t>(y) * world->rowbytes(),
@@ -41,6 +42,17 @@ std::vector<std::uint8_t> inputBytes(A_long width, A_long height) {
     bytes.reserve(static_cast<std::size_t>(width) * height * 4);
     for (A_long i = 0; i < width * height; ++i) bytes.insert(bytes.end(), std::begin(inputColor), std::end(inputColor));
     return bytes;
+}
+
+host::Image randomLayer(A_long width, A_long height, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> byte(0, 255);
+    host::Image image(width, height);
+    for (std::size_t i = 0; i < image.argb.size(); i += 4) {
+        image.argb[i] = 1.0f;
+        for (int c = 1; c < 4; ++c) image.argb[i + c] = static_cast<float>(byte(random)) / 255.0f;
+    }
+    return image;
 }
 
 int maxDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {

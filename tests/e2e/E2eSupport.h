@@ -20,7 +20,8 @@ PF_ParamIndex indexOf(const host::Host& h, A_long id);
 // angles in degrees, checkboxes 0 or 1).
 void setParam(host::Host& h, A_long id, double value);
 
-// The output world's pixels as rows of width x 4 bytes (A, R, G, B), without row padding.
+// The output world's pixels row by row in its own format, without row padding (an 8-bit world:
+// width x 4 bytes A, R, G, B).
 std::vector<std::uint8_t> outputBytes(const host::Host& h);
 
 // The flat input colour of loadedHost, as A, R, G, B bytes of an 8-bit world.
@@ -28,6 +29,9 @@ inline constexpr std::uint8_t inputColor[4] = {255, 51, 102, 153};
 
 // loadedHost's input layer as the bytes of an 8-bit world of that size.
 std::vector<std::uint8_t> inputBytes(A_long width, A_long height);
+
+// A layer frame of random 8-bit colours (opaque), so that an 8-bit world holds exactly these values.
+host::Image randomLayer(A_long width, A_long height, unsigned seed);
 
 // The largest difference between two byte images of the same size; 255 when sizes differ.
 int maxDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);

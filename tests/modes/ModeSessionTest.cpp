@@ -3,7 +3,6 @@
 #include <ATen/ATen.h>
 
 #include <cstdint>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,18 +16,6 @@ namespace {
 
 using namespace e2e;
 namespace id = paramid;
-
-// A layer frame of random 8-bit colours (opaque), so that the world holds exactly these values.
-host::Image randomLayer(A_long width, A_long height, unsigned seed) {
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> byte(0, 255);
-    host::Image image(width, height);
-    for (std::size_t i = 0; i < image.argb.size(); i += 4) {
-        image.argb[i] = 1.0f;
-        for (int c = 1; c < 4; ++c) image.argb[i + c] = static_cast<float>(byte(random)) / 255.0f;
-    }
-    return image;
-}
 
 // The colour channels of an image as a {1, 3, h, w} tensor.
 at::Tensor colourOf(const host::Image& image) {

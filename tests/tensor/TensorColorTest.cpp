@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "TensorTestSupport.h"
+#include "tensor/ChannelSelection.h"
 
 namespace quarn {
 namespace {
@@ -245,6 +246,26 @@ TEST(ColorByHand, WhiteAndLabChannels) {
     // Other scales: L' = (L - p1) / p0, a' = a / p2.
     const double other[3] = {50.0, 0.0, 10.0};
     EXPECT_NEAR(valuesOf(white.convertColorFormat(colorLab, other))[0], 2.0, 1e-4);
+}
+
+// The selections against LibTorch's own index lists on the same tensor (what the conversions
+// used before), on a batch of two.
+TEST(ColorChannels, SelectionsGiveTheValuesOfIndexLists) {
+    using at::indexing::Slice;
+    const QuarnTensor argb(at::rand({2, 4, 3, 5}), orderBchw, colorArgb);
+    const std::vector<std::vector<std::int64_t>> lists = {{1, 2, 3}, {0}, {3, 2, 1, 0}, {2, 1, 0}, {2, 0, 1}, {1, 2, 0}};
+    for (const auto& list : lists) {
+        const QuarnTensor picked = pickChannels(argb, list, colorRgb);
+        const at::Tensor expected = argb.tensor.index({Slice(), at::tensor(list, at::kLong)});
+        EXPECT_TRUE(at::equal(picked.tensor, expected)) << ::testing::PrintToString(list);
+        EXPECT_EQ(picked.colorFormat, colorRgb);
+        EXPECT_EQ(picked.order, orderBchw);
+    }
+    for (const auto& [start, end] : std::vector<std::pair<std::int64_t, std::int64_t>>{{0, 1}, {1, 3}, {2, 3}}) {
+        const QuarnTensor range = channelRange(argb, start, end, colorKeep);
+        EXPECT_TRUE(at::equal(range.tensor, argb.tensor.index({Slice(), Slice(start, end)}))) << start << ".." << end;
+        EXPECT_EQ(range.colorFormat, colorArgb);
+    }
 }
 
 TEST(ColorRoundTrips, RgbThroughEveryFormatAndBack) {

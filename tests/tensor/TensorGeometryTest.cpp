@@ -29,10 +29,44 @@ TEST(TensorFlip, FlipsWidthOrHeightInTheReceiversOrder) {
     EXPECT_EQ(flipped.order, orderBchw);
     EXPECT_EQ(sizesOf(flipped), (std::vector<std::int64_t>{1, 1, 2, 3}));
     EXPECT_EQ(valuesOf(flipped), (std::vector<float>{3, 2, 1, 6, 5, 4}));
+}
 
-    const QuarnTensor batch2(at::zeros({2, 1, 2, 3}), orderBchw, colorGray);
-    EXPECT_THROW(batch2.fliplr(), std::exception);
-    EXPECT_THROW(batch2.flipud(), std::exception);
+// The flips as they were worked out before, through "hwc" (a batch of 1 only): the oracle.
+at::Tensor flippedThroughHwc(const QuarnTensor& t, bool leftRight) {
+    const QuarnTensor hwc = t.convertOrder(orderHwc);
+    QuarnTensor flipped = hwc;
+    flipped.tensor = leftRight ? hwc.tensor.fliplr() : hwc.tensor.flipud();
+    return flipped.convertOrder(t.order).tensor;
+}
+
+TEST(TensorFlip, ABatchOfOneFlipsAsThroughHwc) {
+    const at::Tensor pixels = at::rand({1, 3, 5, 7}, at::kFloat);
+    for (DataOrder order : {orderBchw, orderBhwc, orderChw, orderHwc, orderHw}) {
+        SCOPED_TRACE(static_cast<int>(order));
+        const QuarnTensor bchw(order == orderHw ? pixels.narrow(1, 0, 1) : pixels, orderBchw, colorRgb);
+        const QuarnTensor t = bchw.convertOrder(order);
+        for (bool leftRight : {true, false}) {
+            const QuarnTensor flipped = leftRight ? t.fliplr() : t.flipud();
+            EXPECT_EQ(flipped.order, order);
+            EXPECT_TRUE(at::equal(flipped.tensor, flippedThroughHwc(t, leftRight)));
+        }
+    }
+}
+
+TEST(TensorFlip, EveryItemOfABatchFlipsAlone) {
+    const QuarnTensor batch(at::rand({3, 2, 4, 5}, at::kFloat), orderBchw, colorRgb);
+    for (DataOrder order : {orderBchw, orderBhwc}) {
+        const QuarnTensor t = batch.convertOrder(order);
+        for (bool leftRight : {true, false}) {
+            const QuarnTensor flipped = (leftRight ? t.fliplr() : t.flipud()).convertOrder(orderBchw);
+            ASSERT_EQ(sizesOf(flipped), sizesOf(batch));
+            for (std::int64_t k = 0; k < 3; ++k) {
+                const QuarnTensor item(batch.tensor.narrow(0, k, 1), orderBchw, colorRgb);
+                const QuarnTensor alone = leftRight ? item.fliplr() : item.flipud();
+                EXPECT_TRUE(at::equal(flipped.tensor.narrow(0, k, 1), alone.tensor)) << "item " << k;
+            }
+        }
+    }
 }
 
 TEST(TensorMirrorExtend, SidesAndAmounts) {
@@ -63,6 +97,18 @@ TEST(TensorMirrorExtend, SidesAndAmounts) {
         EXPECT_EQ(sizesOf(result), row.sizes);
         EXPECT_EQ(valuesOf(result), row.values);
         EXPECT_EQ(result.colorFormat, colorGray);
+    }
+}
+
+TEST(TensorMirrorExtend, EveryItemOfABatchExtendsAlone) {
+    const QuarnTensor batch(at::rand({3, 2, 4, 5}, at::kFloat), orderBchw, colorRgb);
+    for (std::int32_t side = 0; side < 4; ++side) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        const QuarnTensor extended = batch.mirrorExtend(side, 6);
+        for (std::int64_t k = 0; k < 3; ++k) {
+            const QuarnTensor item(batch.tensor.narrow(0, k, 1), orderBchw, colorRgb);
+            EXPECT_TRUE(at::equal(extended.tensor.narrow(0, k, 1), item.mirrorExtend(side, 6).tensor)) << "item " << k;
+        }
     }
 }
 

@@ -1,0 +1,21 @@
+// The sanitizers' run-time defaults, linked into every program of a sanitized build (see
+// cmake/Sanitizers.cmake). The *SAN_OPTIONS variables of the environment are read after these
+// and win.
+#ifndef VELMORA_SANITIZER_DIR
+#error "VELMORA_SANITIZER_DIR names the folder of the suppression files"
+#endif
+
+#define VELMORA_VISIBLE extern "C" __attribute__((visibility("default"), used))
+
+// Every report fails the program that made it.
+VELMORA_VISIBLE const char* __asan_default_options() { return "detect_leaks=1:halt_on_error=1"; }
+
+VELMORA_VISIBLE const char* __lsan_default_options() {
+    return "suppressions=" VELMORA_SANITIZER_DIR "/lsan.supp:print_suppressions=0";
+}
+
+VELMORA_VISIBLE const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+
+VELMORA_VISIBLE const char* __tsan_default_options() {
+    return "suppressions=" VELMORA_SANITIZER_DIR "/tsan.supp:halt_on_error=0:second_deadlock_stack=1";
+}
