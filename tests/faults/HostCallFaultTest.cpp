@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "E2eSupport.h"
+#include "e2e/E2eSupport.h"
 
 namespace quarn::e2e {
 namespace {
