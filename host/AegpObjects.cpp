@@ -28,8 +28,9 @@ AegpObject* AegpObjects::find(const void* handle, AegpKind kind) const {
 }
 
 void AegpObjects::forEachLive(const std::function<void(AegpObject&)>& visit) {
-    for (AegpObject& object : objects_)
-        if (object.live) visit(object);
+    while (firstLive_ < objects_.size() && !objects_[firstLive_].live) ++firstLive_;
+    for (std::size_t i = firstLive_; i < objects_.size(); ++i)
+        if (objects_[i].live) visit(objects_[i]);
 }
 
 }  // namespace quarn::host

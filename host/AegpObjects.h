@@ -46,6 +46,9 @@ public:
 private:
     std::deque<AegpObject> objects_;
     std::unordered_map<const void*, AegpObject*> byHandle_;
+    // Objects before this one are all disposed: every command ends by releasing what is left,
+    // so a visit starts here instead of walking the whole session's history again.
+    std::size_t firstLive_ = 0;
 };
 
 }  // namespace quarn::host
