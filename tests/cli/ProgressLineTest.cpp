@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -54,9 +55,14 @@ TEST(ProgressLine, ATerminalLineIsRewrittenWithTheTimeAndTheRate) {
     const std::string out = progressOf(stream, [&] {
         std::string text;
         char buffer[4096];
-        // Everything was flushed; the terminal holds it all.
-        const auto n = ::read(reader, buffer, sizeof buffer);
-        if (n > 0) text.assign(buffer, static_cast<std::size_t>(n));
+        // Everything was flushed, but a terminal may hand it over in pieces: read until it
+        // stays quiet.
+        pollfd ready{reader, POLLIN, 0};
+        while (::poll(&ready, 1, 200) > 0) {
+            const auto n = ::read(reader, buffer, sizeof buffer);
+            if (n <= 0) break;
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
         return text;
     });
     std::fclose(stream);
