@@ -89,7 +89,7 @@ public:
     FrameState frame;
     int progressCalls = 0;
     int cancelAtProgressCall = 0;  // 0: never
-    std::unique_ptr<HostWorld> lastOutput;  // the output world of the last frame
+    std::shared_ptr<HostWorld> lastOutput;  // the output world of the last frame
     PluginDeclaration declaration;
     std::vector<HostMessage> messages;
     bool rerenderRequested = false;

@@ -76,12 +76,12 @@ PF_RenderRequest outputRequest(const HostState& s) {
     return request;
 }
 
-void keepOutput(HostState& s, HostWorld* output, FrameResult& result, std::unique_ptr<HostWorld>& lastOutput) {
+void keepOutput(HostState& s, HostWorld* output, FrameResult& result, std::shared_ptr<HostWorld>& lastOutput) {
     if (!output) return;
-    result.output = output->toImage();
-    // The world of the frame before serves the next frame's output.
+    // The world of the frame before serves the next frame's output once its frame is read.
     s.worlds.retire(std::move(lastOutput), WorldUse::output);
     lastOutput = s.worlds.take(output);
+    result.output = FrameOutput(std::shared_ptr<const HostWorld>(lastOutput));
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "host/Image.h"
+#include "host/FrameOutput.h"
 #include "platform/hostapi/Commands.h"
 #include "platform/hostapi/HostErrors.h"
 #include "platform/hostapi/OutFlags.h"
@@ -44,7 +43,7 @@ struct FrameResult {
     PF_LRect maxResultRect{};
     std::vector<std::uint8_t> guidMixIn;  // every byte the pre-render mixed in, in order
     std::uint64_t identity = 0;     // the host's identity of the frame: time, values, states, mix-in
-    std::optional<Image> output;    // the output world as the plug-in left it, when there was one
+    FrameOutput output;             // the output world as the plug-in left it, when there was one
 };
 
 }  // namespace quarn::host

@@ -15,7 +15,7 @@ bool fits(const HostWorld& world, const WorldUse& use) {
 
 }  // namespace
 
-HostWorld* WorldPool::addLive(std::unique_ptr<HostWorld> world, const WorldUse* use) {
+HostWorld* WorldPool::addLive(std::shared_ptr<HostWorld> world, const WorldUse* use) {
     HostWorld* raw = world.get();
     worlds_[raw] =
         Live{std::move(world), use ? Slot{use->layer, use->timeOffset} : Slot{}, use != nullptr};
@@ -29,8 +29,10 @@ HostWorld* WorldPool::add(std::unique_ptr<HostWorld> world) {
 HostWorld* WorldPool::reuse(const WorldUse& use) {
     const auto it = spare_.find(Slot{use.layer, use.timeOffset});
     if (it == spare_.end()) return nullptr;
-    std::unique_ptr<HostWorld> world = std::move(it->second.world);
+    std::shared_ptr<HostWorld> world = std::move(it->second.world);
     spare_.erase(it);
+    // Still read by someone else (a frame's output not yet read back): left to them.
+    if (world.use_count() != 1) return nullptr;
     // Written past its rows while released (through a record kept too long): not used again.
     if (!fits(*world, use) || !world->guardsIntact()) return nullptr;
     return addLive(std::move(world), &use);
@@ -53,7 +55,7 @@ HostWorld* WorldPool::make(const WorldUse& use, const ImageView& image) {
     return addLive(HostWorld::fromImage(image, use.format, use.paddingPixels), &use);
 }
 
-std::unique_ptr<HostWorld> WorldPool::take(HostWorld* world) {
+std::shared_ptr<HostWorld> WorldPool::take(HostWorld* world) {
     const auto it = worlds_.find(world);
     if (it == worlds_.end()) return nullptr;
     auto owned = std::move(it->second.world);
@@ -66,11 +68,11 @@ void WorldPool::release(HostWorld* world) {
     if (it == worlds_.end()) return;
     const bool reusable = it->second.reusable;
     const Slot slot = it->second.slot;
-    std::unique_ptr<HostWorld> owned = take(world);
+    std::shared_ptr<HostWorld> owned = take(world);
     if (reusable) retire(std::move(owned), slot.first, slot.second);
 }
 
-void WorldPool::retire(std::unique_ptr<HostWorld> world, A_long layer, std::int64_t timeOffset) {
+void WorldPool::retire(std::shared_ptr<HostWorld> world, A_long layer, std::int64_t timeOffset) {
     // A world written past its rows is not trusted again (its breach was reported already).
     if (!world || !world->guardsIntact()) return;
     spare_[Slot{layer, timeOffset}] = Spare{std::move(world), ++retired_};

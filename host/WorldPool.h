@@ -31,7 +31,8 @@ struct WorldUse {
 // last `spareWorlds` released) and made new again for the next world of the same use, so that a
 // clip does not fault in fresh pages every frame. It then holds exactly the bytes a new world would
 // (every pixel is written again, so nothing of an earlier frame shows); one whose guards were
-// broken is not used again.
+// broken is not used again. A world taken out may still be read by others (a frame's output):
+// kept as a spare, it is used again only once nobody else holds it.
 class WorldPool {
 public:
     static constexpr std::size_t spareWorlds = 8;
@@ -41,11 +42,11 @@ public:
     HostWorld* make(const WorldUse& use);
     HostWorld* make(const WorldUse& use, const ImageView& image);
     // Takes the world out of the pool and hands it back (null if unknown).
-    std::unique_ptr<HostWorld> take(HostWorld* world);
+    std::shared_ptr<HostWorld> take(HostWorld* world);
     // Takes the world out of the pool; one made for a use is kept for the next of that use.
     void release(HostWorld* world);
     // Keeps a world taken out earlier for the next world of its use, as release() does.
-    void retire(std::unique_ptr<HostWorld> world, A_long layer, std::int64_t timeOffset = 0);
+    void retire(std::shared_ptr<HostWorld> world, A_long layer, std::int64_t timeOffset = 0);
     HostWorld* find(const PF_EffectWorld* record) const;
     void forEach(const std::function<void(HostWorld&)>& visit) const;
     std::size_t size() const { return worlds_.size(); }
@@ -54,16 +55,16 @@ public:
 private:
     using Slot = std::pair<A_long, std::int64_t>;  // layer, time offset
     struct Live {
-        std::unique_ptr<HostWorld> world;
+        std::shared_ptr<HostWorld> world;
         Slot slot;
         bool reusable = false;
     };
     HostWorld* reuse(const WorldUse& use);
-    HostWorld* addLive(std::unique_ptr<HostWorld> world, const WorldUse* use);
+    HostWorld* addLive(std::shared_ptr<HostWorld> world, const WorldUse* use);
 
     std::map<const void*, Live> worlds_;
     struct Spare {
-        std::unique_ptr<HostWorld> world;
+        std::shared_ptr<HostWorld> world;
         std::uint64_t retired = 0;  // the order of retiring, to let the oldest go first
     };
     std::map<Slot, Spare> spare_;

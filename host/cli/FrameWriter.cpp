@@ -18,7 +18,7 @@ FrameWriter::~FrameWriter() {
     thread_.join();
 }
 
-void FrameWriter::write(int frame, std::string path, host::Image picture, int depth) {
+void FrameWriter::write(int frame, std::string path, host::FrameOutput picture, int depth) {
     finish();
     // The checks that usually fail (a folder in the way, no permission) are made here, so
     // that they stop the render before the next frame, as when each file was written in turn.
@@ -58,11 +58,11 @@ void FrameWriter::run() {
         std::exception_ptr failure;
         try {
             writeImageFile(file.path,
-                           outputImage(file.picture, file.depth, *imageFormatOf(file.path)));
+                           outputImage(*file.picture, file.depth, *imageFormatOf(file.path)));
         } catch (...) {
             failure = std::current_exception();
         }
-        file.picture = host::Image();
+        file.picture = host::FrameOutput();
         lock.lock();
         failure_ = failure;
         done_ = true;

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "host/Image.h"
+#include "host/FrameOutput.h"
 
 namespace quarn::cli {
 
@@ -29,15 +29,16 @@ public:
 
     // Takes up the file before (see finish), checks this one's folder and file (throwing as
     // prepareOutputFolder does), then starts writing it: the picture in the format its path
-    // names, at `depth` bits per channel (see outputImage).
-    void write(int frame, std::string path, host::Image picture, int depth);
+    // names, at `depth` bits per channel (see outputImage). A frame's output is read back from
+    // its world on the writing thread.
+    void write(int frame, std::string path, host::FrameOutput picture, int depth);
     // Waits for the file being written, if any: tells `written`, or throws its failure.
     void finish();
 
 private:
     struct File {
         std::string path;
-        host::Image picture;
+        host::FrameOutput picture;
         int depth = 8;
     };
     void run();

@@ -164,13 +164,12 @@ public:
         });
         try {
             for (int frame = frames.first; frame <= frames.last; ++frame) {
-                host::Image& output = render(frame, writer);
+                const host::FrameOutput& output = render(frame, writer);
                 if (echo_.pending()) {
                     progress.interrupt();
                     echo_.flush();
                 }
-                writer.write(frame, framePath(options_.out, frame), std::move(output),
-                             options_.depth);
+                writer.write(frame, framePath(options_.out, frame), output, options_.depth);
             }
             writer.finish();
         } catch (...) {
@@ -194,7 +193,7 @@ public:
     }
 
 private:
-    host::Image& render(int frame, FrameWriter& writer) {
+    const host::FrameOutput& render(int frame, FrameWriter& writer) {
         const A_long time = static_cast<A_long>(frame) * host_.composition().effectLayer().timeStep;
         // A clip's files are read here, so that one that cannot be read stops the render
         // before the plug-in sees the frame.
@@ -209,9 +208,9 @@ private:
                 text += "; " + missing;
             throw renderError(text);
         }
-        if (!result_.output || result_.output->empty())
+        if (result_.output.empty())
             throw renderError(fmt::format("frame {}: the plug-in rendered no output", frame));
-        return *result_.output;
+        return result_.output;
     }
 
     host::Host& host_;

@@ -1,6 +1,7 @@
 // Frame after frame the host serves its worlds again; what a frame shows is only its own layer.
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "HostTestSupport.h"
@@ -47,6 +48,36 @@ TEST_P(WorldReuse, EachFrameShowsItsOwnLayer) {
     expectFrame(0, gradient(9, 5, 5));
     host->composition().clearLayer(otherParam);
     expectFrame(1, clip[1]);
+    host->endSession();
+    EXPECT_TRUE(noBreaches(*host));
+}
+
+// A frame's output is read back only when asked for: one still unread when later frames render
+// keeps its own pixels (its world is not served again while held), read on any thread.
+TEST_P(WorldReuse, AnOutputReadAfterLaterFramesShowsItsOwnFrame) {
+    const ReuseCase c = GetParam();
+    auto host = loadTestPlugin(c.app, c.format);
+    std::vector<Image> clip{gradient(9, 5, 0), gradient(9, 5, 1), inverted(gradient(9, 5, 2)), gradient(9, 5, 3)};
+    host->composition().setLayerFrames(inputParam, clip);
+    beginSession(*host);
+    std::vector<FrameResult> frames;
+    for (A_long time = 0; time < 4; ++time) {
+        frames.push_back(host->renderFrame(time));
+        ASSERT_EQ(frames.back().err, PF_Err_NONE);
+        EXPECT_FALSE(frames.back().output.empty());
+    }
+    Image readElsewhere;
+    std::thread reader([&] { readElsewhere = *frames[1].output; });
+    reader.join();
+    EXPECT_TRUE(sameImage(readElsewhere, quantised(clip[1], c.format)));
+    for (std::size_t time = 4; time-- > 0;)
+        EXPECT_TRUE(sameImage(*frames[time].output, quantised(clip[time], c.format))) << "time " << time;
+    // Read and let go: the worlds serve the next frames again, which show their own pixels.
+    frames.clear();
+    for (A_long time = 0; time < 4; ++time) {
+        const FrameResult frame = host->renderFrame(time);
+        EXPECT_TRUE(sameImage(*frame.output, quantised(clip[static_cast<std::size_t>(time)], c.format)));
+    }
     host->endSession();
     EXPECT_TRUE(noBreaches(*host));
 }
