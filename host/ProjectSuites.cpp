@@ -292,8 +292,8 @@ A_Err getNewStreamValue(AEGP_StreamRefH stream, AEGP_LTimeMode, const A_Time* ti
         }
         AegpObject* made = nullptr;
         newObject<void*>(s, AegpKind::streamValue, &made);
-        made->streamOf = object;
-        made->outlineOf = outline;
+        made->streamOf = object->handle;
+        made->outlineOf = outline ? outline->handle : 0;
         *value = result;
         return A_Err_NONE;
     });
@@ -306,15 +306,15 @@ A_Err disposeStreamValue(AEGP_StreamValue2* value) {
         AegpObject* found = nullptr;
         s.aegp.forEachLive([&](AegpObject& o) {
             if (!found && o.kind == AegpKind::streamValue &&
-                o.streamOf == reinterpret_cast<const AegpObject*>(value->streamH) &&
-                (!o.outlineOf || reinterpret_cast<const void*>(o.outlineOf) == value->val.mask))
+                o.streamOf == reinterpret_cast<AegpObject::Handle>(value->streamH) &&
+                (!o.outlineOf || o.outlineOf == reinterpret_cast<AegpObject::Handle>(value->val.mask)))
                 found = &o;
         });
         if (!found) {
             s.breach(BreachKind::unknownReference, std::string(call) + " of a value that is not alive");
             return failed;
         }
-        if (found->outlineOf) s.aegp.release(*found->outlineOf);
+        if (AegpObject* outline = s.aegp.find(found->outlineOf)) s.aegp.release(*outline);
         s.aegp.release(*found);
         return A_Err_NONE;
     });

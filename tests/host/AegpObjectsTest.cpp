@@ -66,16 +66,30 @@ TEST(AegpObjects, ReleasingDuringAVisitLeavesNothingForTheNextCommand) {
     }
 }
 
-// Disposed objects stay known: a stale handle is still told apart from a live one.
-TEST(AegpObjects, ADisposedObjectIsNotFoundByItsHandle) {
+// A disposed object's handle names nothing any more, and no later object is given it again,
+// however many come and go: a stale handle is told apart from a live one for the whole session.
+TEST(AegpObjects, ADisposedHandleNeverNamesALiveObject) {
     AegpObjects objects;
     AegpObject& first = objects.create(AegpKind::stream, 0);
+    const void* stale = AegpObjects::handleOf<const void*>(first);
     AegpObject& second = objects.create(AegpKind::stream, 0);
+    const void* kept = AegpObjects::handleOf<const void*>(second);
     objects.release(first);
+    objects.release(first);  // a doubled dispose changes nothing
     objects.forEachLive([](AegpObject&) {});
-    EXPECT_EQ(objects.find(&first, AegpKind::stream), nullptr);
-    EXPECT_EQ(objects.find(&second, AegpKind::stream), &second);
-    EXPECT_EQ(objects.find(&second, AegpKind::mask), nullptr);
+    EXPECT_EQ(objects.find(stale, AegpKind::stream), nullptr);
+    EXPECT_EQ(objects.find(kept, AegpKind::stream), &second);
+    EXPECT_EQ(objects.find(kept, AegpKind::mask), nullptr);
+    for (int command = 0; command < 10000; ++command) {
+        AegpObject& made = objects.create(AegpKind::stream, command);
+        EXPECT_NE(AegpObjects::handleOf<const void*>(made), stale);
+        EXPECT_NE(AegpObjects::handleOf<const void*>(made), nullptr);
+        objects.release(made);
+        objects.forEachLive([](AegpObject&) {});
+        if (objects.find(stale, AegpKind::stream)) ADD_FAILURE() << "stale handle found at " << command;
+    }
+    EXPECT_EQ(objects.liveCount(), 1u);
+    EXPECT_EQ(objects.find(kept, AegpKind::stream), &second);
 }
 
 }  // namespace
