@@ -5,38 +5,41 @@ namespace quarn::host {
 SuiteTable::SuiteTable(std::vector<SuiteEntry> entries, bool premiere) {
     for (SuiteEntry& entry : entries) {
         Key key{entry.name, entry.version};
-        available_[key] = !(premiere && entry.afterEffectsOnly);
-        entries_.emplace(std::move(key), std::move(entry));
+        const bool available = !(premiere && entry.afterEffectsOnly);
+        slots_.emplace(std::move(key), Slot{std::move(entry), available, 0});
     }
 }
 
-void SuiteTable::setAvailable(const std::string& name, A_long version, bool available) {
-    available_[{name, version}] = available;
+SuiteTable::Slot* SuiteTable::find(std::string_view name, A_long version) {
+    const auto it = slots_.find(std::pair<std::string_view, A_long>(name, version));
+    return it == slots_.end() ? nullptr : &it->second;
 }
 
-const void* SuiteTable::acquire(const std::string& name, A_long version) {
-    const Key key{name, version};
-    const auto entry = entries_.find(key);
-    const auto offered = available_.find(key);
-    if (entry == entries_.end() || offered == available_.end() || !offered->second) return nullptr;
-    ++outstanding_[key];
-    return entry->second.table;
+void SuiteTable::setAvailable(std::string_view name, A_long version, bool available) {
+    // A suite the host does not have is never served, offered or not.
+    if (Slot* slot = find(name, version)) slot->available = available;
 }
 
-bool SuiteTable::release(const std::string& name, A_long version) {
-    const Key key{name, version};
-    if (entries_.find(key) == entries_.end()) return false;
-    int& count = outstanding_[key];
-    if (count <= 0) return false;
-    --count;
+const void* SuiteTable::acquire(std::string_view name, A_long version) {
+    Slot* slot = find(name, version);
+    if (!slot || !slot->available) return nullptr;
+    ++slot->outstanding;
+    return slot->entry.table;
+}
+
+bool SuiteTable::release(std::string_view name, A_long version) {
+    Slot* slot = find(name, version);
+    if (!slot || slot->outstanding <= 0) return false;
+    --slot->outstanding;
     return true;
 }
 
 std::vector<SuiteTable::Balance> SuiteTable::takeUnbalanced() {
     std::vector<Balance> unbalanced;
-    for (const auto& [key, count] : outstanding_)
-        if (count != 0) unbalanced.push_back({key.first, key.second, count});
-    outstanding_.clear();
+    for (auto& [key, slot] : slots_) {
+        if (slot.outstanding != 0) unbalanced.push_back({key.first, key.second, slot.outstanding});
+        slot.outstanding = 0;
+    }
     return unbalanced;
 }
 

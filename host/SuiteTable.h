@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,11 +23,11 @@ class SuiteTable {
 public:
     SuiteTable(std::vector<SuiteEntry> entries, bool premiere);
 
-    void setAvailable(const std::string& name, A_long version, bool available);
+    void setAvailable(std::string_view name, A_long version, bool available);
     // Null when the suite does not exist or is not offered.
-    const void* acquire(const std::string& name, A_long version);
+    const void* acquire(std::string_view name, A_long version);
     // False (and nothing counted) when it is not acquired at the moment.
-    bool release(const std::string& name, A_long version);
+    bool release(std::string_view name, A_long version);
 
     struct Balance {
         std::string name;
@@ -37,10 +38,25 @@ public:
     std::vector<Balance> takeUnbalanced();
 
 private:
+    struct Slot {
+        SuiteEntry entry;
+        bool available = true;
+        int outstanding = 0;  // in the current command
+    };
+    // Ordered by name, then version; looked up by a view of the plug-in's name, so that the
+    // calls made for every parameter of every frame allocate nothing.
+    struct KeyOrder {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            return std::pair<std::string_view, A_long>(a.first, a.second) <
+                   std::pair<std::string_view, A_long>(b.first, b.second);
+        }
+    };
     using Key = std::pair<std::string, A_long>;
-    std::map<Key, SuiteEntry> entries_;
-    std::map<Key, bool> available_;
-    std::map<Key, int> outstanding_;
+    Slot* find(std::string_view name, A_long version);
+
+    std::map<Key, Slot, KeyOrder> slots_;
 };
 
 }  // namespace quarn::host
