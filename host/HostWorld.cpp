@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "host/PixelRows.h"
+#include "host/RowBands.h"
 
 namespace quarn::host {
 
@@ -21,39 +21,30 @@ std::size_t bytesPerPixel(PF_PixelFormat format) {
 bool isKnownFormat(PF_PixelFormat format) { return bytesPerPixel(format) != 0; }
 
 HostWorld::HostWorld(A_long width, A_long height, PF_PixelFormat format, A_long paddingPixels)
-    : HostWorld(width, height, format, paddingPixels, Pixels::cleared) {}
+    : HostWorld(width, height, format, paddingPixels, nullptr) {}
 
-HostWorld::HostWorld(A_long width, A_long height, PF_PixelFormat format, A_long paddingPixels, Pixels fill)
+HostWorld::HostWorld(A_long width, A_long height, PF_PixelFormat format, A_long paddingPixels,
+                     const ImageView* image)
     : format_(format), paddingPixels_(std::max<A_long>(paddingPixels, 0)) {
     width = std::max<A_long>(width, 0);
     height = std::max<A_long>(height, 0);
     const std::size_t rowbytes = (static_cast<std::size_t>(width) + paddingPixels_) * bytesPerPixel(format);
     size_ = rowbytes * height + 2 * guardBytes;
-    // Not value-initialised: every byte is written below or by the caller, once.
+    // Not value-initialised: every byte is written below, once.
     memory_.reset(new unsigned char[size_]);
     record_.rowbytes = static_cast<A_long>(rowbytes);
     record_.width = width;
     record_.height = height;
-    prepare(fill);
+    prepare(image);
 }
 
-void HostWorld::prepare(Pixels fill) {
+void HostWorld::prepare(const ImageView* image) {
     const A_long width = record_.width;
     const A_long height = record_.height;
     const A_long rowbytes = record_.rowbytes;
     std::memset(memory_.get(), guardValue, guardBytes);
     std::memset(memory_.get() + size_ - guardBytes, guardValue, guardBytes);
-    const std::size_t used = static_cast<std::size_t>(width) * bytesPerPixel(format_);
-    const std::size_t padding = static_cast<std::size_t>(rowbytes) - used;
-    if (fill == Pixels::cleared && padding == 0) {
-        std::memset(pixels(), 0, used * height);
-    } else if (fill == Pixels::cleared || padding > 0) {
-        for (A_long y = 0; y < height; ++y) {
-            unsigned char* row = pixels() + static_cast<std::size_t>(rowbytes) * y;
-            if (fill == Pixels::cleared) std::memset(row, 0, used);
-            std::memset(row + used, paddingValue, padding);
-        }
-    }
+    writeRows(image, true);
     record_ = PF_EffectWorld{};
     record_.world_flags = format_ == PF_PixelFormat_ARGB64 ? PF_WorldFlag_DEEP
                           : (format_ == PF_PixelFormat_ARGB128 || format_ == PF_PixelFormat_GPU_BGRA128)
@@ -69,19 +60,37 @@ void HostWorld::prepare(Pixels fill) {
     overflowReported = false;
 }
 
+void HostWorld::writeRows(const ImageView* image, bool wholeRows) {
+    const A_long height = record_.height;
+    const std::size_t pixelBytes = bytesPerPixel(format_);
+    const std::size_t used = static_cast<std::size_t>(record_.width) * pixelBytes;
+    const std::size_t padding = static_cast<std::size_t>(record_.rowbytes) - used;
+    const A_long shownRows = image ? std::clamp<A_long>(image->height, 0, height) : 0;
+    const std::size_t shown =
+        image ? static_cast<std::size_t>(std::clamp<A_long>(image->width, 0, record_.width)) : 0;
+    const A_long rows = wholeRows ? height : (shown > 0 ? shownRows : 0);
+    const std::size_t bytes = static_cast<std::size_t>(record_.rowbytes) * rows + shown * shownRows * 4 * sizeof(float);
+    // Each row is written in one pass, pixels then padding, by the thread of its band: a fresh
+    // world's pages are faulted in by the threads that fill them.
+    forRowBands(rows, bytes, [&](A_long begin, A_long end) {
+        for (A_long y = begin; y < end; ++y) {
+            unsigned char* row = pixels() + static_cast<std::size_t>(record_.rowbytes) * y;
+            const std::size_t stored = y < shownRows ? shown : 0;
+            if (stored > 0) storeRow(format_, image->row(y), stored, row);
+            if (!wholeRows) continue;
+            std::memset(row + stored * pixelBytes, 0, used - stored * pixelBytes);
+            std::memset(row + used, paddingValue, padding);
+        }
+    });
+}
+
 std::unique_ptr<HostWorld> HostWorld::fromImage(const ImageView& image, PF_PixelFormat format, A_long paddingPixels) {
-    std::unique_ptr<HostWorld> world(
-        new HostWorld(image.width, image.height, format, paddingPixels, Pixels::leftToWrite));
-    world->write(image);
-    return world;
+    return std::unique_ptr<HostWorld>(new HostWorld(image.width, image.height, format, paddingPixels, &image));
 }
 
-void HostWorld::renew() { prepare(Pixels::cleared); }
+void HostWorld::renew() { prepare(nullptr); }
 
-void HostWorld::renew(const ImageView& image) {
-    prepare(Pixels::leftToWrite);
-    write(image);
-}
+void HostWorld::renew(const ImageView& image) { prepare(&image); }
 
 std::array<float, 4> HostWorld::pixel(A_long x, A_long y) const {
     std::array<float, 4> argb{};
@@ -93,27 +102,17 @@ void HostWorld::setPixel(A_long x, A_long y, const std::array<float, 4>& argb) {
     storeRow(format_, argb.data(), 1, pixels() + static_cast<std::size_t>(rowbytes()) * y + bytesPerPixel(format_) * x);
 }
 
-void HostWorld::write(const ImageView& image) {
-    const A_long w = std::min(width(), image.width);
-    const A_long h = std::min(height(), image.height);
-    if (w <= 0) return;
-    for (A_long y = 0; y < h; ++y) {
-        unsigned char* row = pixels() + static_cast<std::size_t>(rowbytes()) * y;
-        storeRow(format_, image.row(y), static_cast<std::size_t>(w), row);
-    }
-}
-
 Image HostWorld::toImage() const {
-    Image image;
-    image.width = width();
-    image.height = height();
-    // Filled row by row, not cleared first: each value is written once.
-    image.argb.reserve(static_cast<std::size_t>(width()) * height() * 4);
-    std::vector<float> row(static_cast<std::size_t>(width()) * 4);
-    for (A_long y = 0; y < height(); ++y) {
-        loadRow(format_, pixels() + static_cast<std::size_t>(rowbytes()) * y, row.size() / 4, row.data());
-        image.argb.insert(image.argb.end(), row.begin(), row.end());
-    }
+    Image image = Image::ofSize(width(), height());
+    if (image.empty()) return image;
+    const std::size_t bytes = static_cast<std::size_t>(rowbytes()) * height() + image.argb.size() * sizeof(float);
+    // The picture's values are uninitialised until here: each is written once, by the thread of
+    // its band.
+    forRowBands(height(), bytes, [&](A_long begin, A_long end) {
+        for (A_long y = begin; y < end; ++y)
+            loadRow(format_, pixels() + static_cast<std::size_t>(rowbytes()) * y, static_cast<std::size_t>(width()),
+                    image.pixel(0, y));
+    });
     return image;
 }
 

@@ -49,13 +49,13 @@ public:
     std::array<float, 4> pixel(A_long x, A_long y) const;
     // 8-bit and 16-bit channels are rounded and clamped.
     void setPixel(A_long x, A_long y, const std::array<float, 4>& argb);
-    void write(const ImageView& image);  // the overlap of both sizes
+    void write(const ImageView& image) { writeRows(&image, false); }  // the overlap of both sizes
     void write(const Image& image) { write(image.view()); }
     Image toImage() const;
 
     // Makes a world whose guards are intact what a new one of its size would be: every pixel
-    // transparent black, or the image's (of the world's size), the padding pattern, the record
-    // as made. For a world used again.
+    // transparent black, or the image's (transparent black where the image does not reach), the
+    // padding pattern, the record as made. For a world used again.
     void renew();
     void renew(const ImageView& image);
 
@@ -65,9 +65,12 @@ public:
     bool overflowReported = false;
 
 private:
-    enum class Pixels { cleared, leftToWrite };
-    HostWorld(A_long width, A_long height, PF_PixelFormat format, A_long paddingPixels, Pixels pixels);
-    void prepare(Pixels pixels);  // guard bytes, padding, cleared pixels, record
+    HostWorld(A_long width, A_long height, PF_PixelFormat format, A_long paddingPixels, const ImageView* image);
+    // Guard bytes, the image's pixels (or none), transparent black beyond them, padding, record.
+    void prepare(const ImageView* image);
+    // The image's pixels where it reaches; with `wholeRows` every row, transparent black beyond
+    // the image, and the padding pattern.
+    void writeRows(const ImageView* image, bool wholeRows);
 
     PF_PixelFormat format_;
     A_long paddingPixels_;

@@ -2,6 +2,7 @@
 #include <array>
 #include <vector>
 
+#include "host/DefaultInitAllocator.h"
 #include "host/ImageView.h"
 #include "platform/hostapi/HostTypes.h"
 
@@ -12,10 +13,13 @@ namespace quarn::host {
 struct Image {
     A_long width = 0;
     A_long height = 0;
-    std::vector<float> argb;  // width * height * 4 values, row by row
+    using Values = std::vector<float, DefaultInitAllocator<float>>;
+    Values argb;  // width * height * 4 values, row by row
 
     Image() = default;
     Image(A_long width, A_long height);  // transparent black
+    // Of that size, its values left for the caller to write, every one.
+    static Image ofSize(A_long width, A_long height);
     static Image filled(A_long width, A_long height, std::array<float, 4> argb);
 
     bool empty() const { return width <= 0 || height <= 0; }

@@ -226,7 +226,7 @@ private:
 
 int runRender(const RenderOptions& options) {
     RenderInputs inputs = readInputs(options);
-    if (options.threads) setTorchThreads(*options.threads);
+    setTorchThreads(options.threads);
 
     const PluginConsole console(options.verbose);
     const auto host = loadPlugin(inputs.pluginPath, options.host, options.depth);

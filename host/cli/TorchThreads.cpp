@@ -4,6 +4,11 @@
 
 namespace quarn::cli {
 
-void setTorchThreads(int threads) { at::set_num_threads(threads); }
+void setTorchThreads(std::optional<int> threads) {
+    if (threads)
+        at::set_num_threads(*threads);
+    else
+        at::init_num_threads();
+}
 
 }  // namespace quarn::cli

@@ -41,7 +41,7 @@ TEST(PngSamples, EveryValueBecomesTheSampleItWasBefore) {
     host::Image frame;
     frame.width = width;
     frame.height = static_cast<A_long>(values.size() / (width * 4));
-    frame.argb = values;
+    frame.argb.assign(values.begin(), values.end());
     for (int depth : {8, 16, 32}) {
         SCOPED_TRACE(depth);
         EXPECT_TRUE(sameSamples(pngImage(frame, depth), oracle(frame, depth)));

@@ -1,7 +1,9 @@
 // The row loops that build and read the host's worlds give the bytes the pixel-by-pixel code
 // gave (WorldOracle), for every depth, with and without padding, downsampling and a crop, also
-// for a world used again.
+// for a world used again; on the calling thread for small worlds, in bands of rows on several
+// threads (bands of unequal heights) for large ones.
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <cmath>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include "WorldOracle.h"
 #include "host/HostState.h"
 #include "host/HostWorld.h"
+#include "host/RowBands.h"
 #include "support/FloatValues.h"
 
 namespace hosttest {
@@ -20,6 +23,29 @@ using quarn::host::HostOptions;
 using quarn::host::HostState;
 using quarn::host::HostWorld;
 using quarn::host::Image;
+
+// OpenMP's thread count for the calling thread while in scope (0: left as it is).
+class OmpThreads {
+public:
+    explicit OmpThreads(int threads) : before_(omp_get_max_threads()) {
+        if (threads > 0) omp_set_num_threads(threads);
+    }
+    ~OmpThreads() { omp_set_num_threads(before_); }
+    OmpThreads(const OmpThreads&) = delete;
+    OmpThreads& operator=(const OmpThreads&) = delete;
+
+private:
+    int before_;
+};
+
+// Large enough that every world of it is written in bands on several threads; odd sizes, so
+// that no two thread counts below split it evenly.
+constexpr A_long largeWidth = 601;
+constexpr A_long largeHeight = 331;
+constexpr int bandedThreads[] = {2, 3, 7};
+// An 8-bit world (4 bytes a pixel, from 16 of the picture) of the frame at a third of its width
+// and two thirds of its height still splits into bands.
+static_assert(std::size_t{largeWidth / 3} * (largeHeight * 2 / 3) * 20 > 2 * quarn::host::rowBandBytes);
 
 constexpr PF_PixelFormat everyFormat[] = {PF_PixelFormat_ARGB32, PF_PixelFormat_ARGB64,
                                           PF_PixelFormat_ARGB128, PF_PixelFormat_GPU_BGRA128};
@@ -70,7 +96,7 @@ std::vector<float> channelValues() {
 
 Image rowOf(const std::vector<float>& values) {
     Image image(static_cast<A_long>(values.size() / 4), 1);
-    image.argb = values;
+    image.argb.assign(values.begin(), values.end());
     return image;
 }
 
@@ -96,28 +122,40 @@ TEST(WorldBytes, NanIsStoredAsZero) {
 
 // Every 8-bit and 16-bit channel value (also those above 32768), and float bit patterns
 // including NaNs, read back as before.
+// Each world is read on one thread and, split into bands of rows, on several.
 TEST(WorldBytes, EveryStoredValueIsReadBackAsBefore) {
     for (PF_PixelFormat format : everyFormat) {
-        SCOPED_TRACE(formatName(format));
         const std::size_t pixelBytes = quarn::host::bytesPerPixel(format);
-        const A_long width = static_cast<A_long>(65536 * 2 / pixelBytes) + 1;
-        HostWorld world(width, 3, format, 2);
-        oracle::WorldBytes expected = oracle::newWorld(width, 3, format, 2);
-        for (A_long y = 0; y < 3; ++y)
-            for (std::size_t b = 0; b < width * pixelBytes; ++b) {
-                // 16-bit channels count up through every value; bytes of floats make every
-                // exponent.
-                const auto byte = static_cast<unsigned char>((b + 97 * y) % 256 ^ (b / 512) % 256);
-                world.pixels()[static_cast<std::size_t>(world.rowbytes()) * y + b] = byte;
-                expected.pixels()[static_cast<std::size_t>(expected.rowbytes) * y + b] = byte;
+        const struct {
+            A_long width, height, padding;
+        } sizes[] = {{static_cast<A_long>(65536 * 2 / pixelBytes) + 1, 3, 2},
+                     {largeWidth, largeHeight, 3},
+                     {largeWidth, largeHeight, 0},
+                     {5, 3, 1}};
+        for (const auto& size : sizes)
+            for (int threads : {1, 2, 3, 7}) {
+                SCOPED_TRACE(::testing::Message() << formatName(format) << ", " << size.width << " x "
+                                                  << size.height << ", padding " << size.padding
+                                                  << ", " << threads << " threads");
+                const OmpThreads team(threads);
+                HostWorld world(size.width, size.height, format, size.padding);
+                oracle::WorldBytes expected = oracle::newWorld(size.width, size.height, format, size.padding);
+                for (A_long y = 0; y < size.height; ++y)
+                    for (std::size_t b = 0; b < size.width * pixelBytes; ++b) {
+                        // 16-bit channels count up through every value; bytes of floats make
+                        // every exponent.
+                        const auto byte = static_cast<unsigned char>((b + 97 * y) % 256 ^ (b / 512) % 256);
+                        world.pixels()[static_cast<std::size_t>(world.rowbytes()) * y + b] = byte;
+                        expected.pixels()[static_cast<std::size_t>(expected.rowbytes) * y + b] = byte;
+                    }
+                const Image actual = world.toImage();
+                const Image old = oracle::toImage(expected, format);
+                ASSERT_EQ(actual.width, old.width);
+                ASSERT_EQ(actual.height, old.height);
+                ASSERT_EQ(actual.argb.size(), old.argb.size());
+                EXPECT_EQ(std::memcmp(actual.argb.data(), old.argb.data(), old.argb.size() * sizeof(float)), 0);
+                EXPECT_TRUE(world.guardsIntact());
             }
-        const Image actual = world.toImage();
-        const Image old = oracle::toImage(expected, format);
-        ASSERT_EQ(actual.width, old.width);
-        ASSERT_EQ(actual.height, old.height);
-        ASSERT_EQ(actual.argb.size(), old.argb.size());
-        EXPECT_EQ(std::memcmp(actual.argb.data(), old.argb.data(), old.argb.size() * sizeof(float)),
-                  0);
     }
 }
 
@@ -137,14 +175,17 @@ struct LayerCase {
     PF_RationalScale x, y;
     bool cut;
     PF_LRect region;
+    A_long width = 37, height = 23;  // of the layer's frame
+    int threads = 0;                 // OpenMP's threads (0: as the process has them)
 };
 
 std::ostream& operator<<(std::ostream& os, const LayerCase& c) {
-    os << formatName(c.format) << ", padding " << c.padding << ", scale " << c.x.num << "/"
-       << c.x.den << " x " << c.y.num << "/" << c.y.den;
+    os << formatName(c.format) << ", " << c.width << " x " << c.height << ", padding " << c.padding
+       << ", scale " << c.x.num << "/" << c.x.den << " x " << c.y.num << "/" << c.y.den;
     if (c.cut)
         os << ", region " << c.region.left << " " << c.region.top << " " << c.region.right << " "
            << c.region.bottom;
+    if (c.threads) os << ", " << c.threads << " threads";
     return os;
 }
 
@@ -174,7 +215,8 @@ class LayerWorlds : public ::testing::TestWithParam<LayerCase> {};
 
 TEST_P(LayerWorlds, HoldTheBytesOfTheOldWay) {
     const LayerCase c = GetParam();
-    const Image frame = picture(37, 23, 1);
+    const OmpThreads team(c.threads);
+    const Image frame = picture(c.width, c.height, 1);
     LayerHost host(c, frame);
     HostWorld* world = host.make(c);
     ASSERT_NE(world, nullptr);
@@ -190,7 +232,8 @@ TEST_P(LayerWorlds, HoldTheBytesOfTheOldWay) {
 // the plug-in left in it is gone, and a layer that changed shows its new pixels, not the old.
 TEST_P(LayerWorlds, AWorldUsedAgainHoldsOnlyTheNewFrame) {
     const LayerCase c = GetParam();
-    LayerHost host(c, picture(37, 23, 1));
+    const OmpThreads team(c.threads);
+    LayerHost host(c, picture(c.width, c.height, 1));
     HostWorld* first = host.make(c);
     ASSERT_NE(first, nullptr);
     const std::size_t rows = static_cast<std::size_t>(first->rowbytes()) * first->height();
@@ -198,7 +241,7 @@ TEST_P(LayerWorlds, AWorldUsedAgainHoldsOnlyTheNewFrame) {
     first->record()->origin_x = 999;
     host.state().releaseWorld(first);
 
-    const Image changed = picture(37, 23, 2);
+    const Image changed = picture(c.width, c.height, 2);
     host.state().composition.setLayer(0, changed);
     HostWorld* second = host.make(c);
     EXPECT_EQ(second, first);  // the same world served again
@@ -226,6 +269,18 @@ std::vector<LayerCase> layerCases() {
                  {std::pair{full, full}, std::pair{half, half}, std::pair{third, twoThirds}})
                 for (const auto& region : regions)
                     cases.push_back({format, padding, x, y, region.cut, region.rect});
+    // Frames whose worlds are written in bands, each thread count splitting them unevenly; the
+    // last region's world is small enough to stay on one thread.
+    const struct {
+        bool cut;
+        PF_LRect rect;
+    } largeRegions[] = {{false, {}}, {true, {-4, 5, 590, 1000}}, {true, {13, 7, 400, 331}}, {true, {3, 2, 17, 9}}};
+    for (PF_PixelFormat format : everyFormat)
+        for (A_long padding : {0, 3})
+            for (const auto& [x, y] : {std::pair{full, full}, std::pair{third, twoThirds}})
+                for (const auto& region : largeRegions)
+                    for (int threads : bandedThreads)
+                        cases.push_back({format, padding, x, y, region.cut, region.rect, largeWidth, largeHeight, threads});
     return cases;
 }
 
@@ -242,26 +297,35 @@ TEST(LayerWorldReuse, FewReleasedWorldsAreKept) {
     EXPECT_EQ(state.worlds.size(), 0u);
 }
 
-// An output world used again is transparent black with its padding pattern, as a new one.
+// An output world used again is transparent black with its padding pattern, as a new one;
+// also one cleared in bands on several threads.
 TEST(OutputWorlds, AWorldUsedAgainIsAsNew) {
-    for (PF_PixelFormat format : everyFormat)
-        for (A_long padding : {0, 3}) {
-            SCOPED_TRACE(formatName(format));
-            HostOptions options;
-            options.rowPaddingPixels = padding;
-            HostState state(nullptr, options);
-            HostWorld* first = state.makeOutputWorld(11, 7, format);
-            EXPECT_TRUE(sameBytes(*first, oracle::newWorld(11, 7, format, padding)));
-            std::memset(first->pixels(), 0x5A,
-                        static_cast<std::size_t>(first->rowbytes()) * first->height());
-            state.releaseWorld(first);
-            HostWorld* second = state.makeOutputWorld(11, 7, format);
-            EXPECT_EQ(second, first);
-            EXPECT_TRUE(sameBytes(*second, oracle::newWorld(11, 7, format, padding)));
-            // Another size is another world.
-            EXPECT_TRUE(sameBytes(*state.makeOutputWorld(12, 7, format),
-                                  oracle::newWorld(12, 7, format, padding)));
-        }
+    const struct {
+        A_long width, height;
+        int threads;
+    } sizes[] = {{11, 7, 0}, {largeWidth, largeHeight, 3}, {largeWidth, largeHeight, 7}};
+    for (const auto& size : sizes)
+        for (PF_PixelFormat format : everyFormat)
+            for (A_long padding : {0, 3}) {
+                SCOPED_TRACE(::testing::Message() << formatName(format) << ", " << size.width << " x "
+                                                  << size.height << ", padding " << padding);
+                const OmpThreads team(size.threads);
+                const A_long w = size.width, h = size.height;
+                HostOptions options;
+                options.rowPaddingPixels = padding;
+                HostState state(nullptr, options);
+                HostWorld* first = state.makeOutputWorld(w, h, format);
+                EXPECT_TRUE(sameBytes(*first, oracle::newWorld(w, h, format, padding)));
+                std::memset(first->pixels(), 0x5A,
+                            static_cast<std::size_t>(first->rowbytes()) * first->height());
+                state.releaseWorld(first);
+                HostWorld* second = state.makeOutputWorld(w, h, format);
+                EXPECT_EQ(second, first);
+                EXPECT_TRUE(sameBytes(*second, oracle::newWorld(w, h, format, padding)));
+                // Another size is another world.
+                EXPECT_TRUE(sameBytes(*state.makeOutputWorld(w + 1, h, format),
+                                      oracle::newWorld(w + 1, h, format, padding)));
+            }
 }
 
 // A world written past its rows is reported when released and never served again.
