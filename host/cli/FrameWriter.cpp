@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "host/cli/ImageFiles.h"
+#include "host/cli/TorchThreads.h"
 
 namespace quarn::cli {
 
@@ -48,6 +49,8 @@ void FrameWriter::finish() {
 }
 
 void FrameWriter::run() {
+    // Reading a frame's world back runs on as many threads as the render (see setTorchThreads).
+    adoptTorchThreads();
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return stop_ || next_; });

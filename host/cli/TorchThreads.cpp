@@ -8,7 +8,9 @@ void setTorchThreads(std::optional<int> threads) {
     if (threads)
         at::set_num_threads(*threads);
     else
-        at::init_num_threads();
+        adoptTorchThreads();
 }
+
+void adoptTorchThreads() { at::init_num_threads(); }
 
 }  // namespace quarn::cli
