@@ -32,16 +32,13 @@ HostWorld::HostWorld(A_long width, A_long height, PF_PixelFormat format, A_long 
     size_ = rowbytes * height + 2 * guardBytes;
     // Not value-initialised: every byte is written below, once.
     memory_.reset(new unsigned char[size_]);
-    record_.rowbytes = static_cast<A_long>(rowbytes);
-    record_.width = width;
-    record_.height = height;
+    width_ = width;
+    height_ = height;
+    rowbytes_ = static_cast<A_long>(rowbytes);
     prepare(image);
 }
 
 void HostWorld::prepare(const ImageView* image) {
-    const A_long width = record_.width;
-    const A_long height = record_.height;
-    const A_long rowbytes = record_.rowbytes;
     std::memset(memory_.get(), guardValue, guardBytes);
     std::memset(memory_.get() + size_ - guardBytes, guardValue, guardBytes);
     writeRows(image, true);
@@ -51,30 +48,28 @@ void HostWorld::prepare(const ImageView* image) {
                               ? PF_WorldFlag_FLOAT
                               : 0;
     record_.data = onGpu() ? nullptr : reinterpret_cast<PF_PixelPtr>(pixels());
-    record_.rowbytes = rowbytes;
-    record_.width = width;
-    record_.height = height;
-    record_.extent_hint = {0, 0, width, height};
+    record_.rowbytes = rowbytes_;
+    record_.width = width_;
+    record_.height = height_;
+    record_.extent_hint = {0, 0, width_, height_};
     record_.platform_ref = this;
     record_.pix_aspect_ratio = {1, 1};
     overflowReported = false;
 }
 
 void HostWorld::writeRows(const ImageView* image, bool wholeRows) {
-    const A_long height = record_.height;
     const std::size_t pixelBytes = bytesPerPixel(format_);
-    const std::size_t used = static_cast<std::size_t>(record_.width) * pixelBytes;
-    const std::size_t padding = static_cast<std::size_t>(record_.rowbytes) - used;
-    const A_long shownRows = image ? std::clamp<A_long>(image->height, 0, height) : 0;
-    const std::size_t shown =
-        image ? static_cast<std::size_t>(std::clamp<A_long>(image->width, 0, record_.width)) : 0;
-    const A_long rows = wholeRows ? height : (shown > 0 ? shownRows : 0);
-    const std::size_t bytes = static_cast<std::size_t>(record_.rowbytes) * rows + shown * shownRows * 4 * sizeof(float);
+    const std::size_t used = static_cast<std::size_t>(width_) * pixelBytes;
+    const std::size_t padding = static_cast<std::size_t>(rowbytes_) - used;
+    const A_long shownRows = image ? std::clamp<A_long>(image->height, 0, height_) : 0;
+    const std::size_t shown = image ? static_cast<std::size_t>(std::clamp<A_long>(image->width, 0, width_)) : 0;
+    const A_long rows = wholeRows ? height_ : (shown > 0 ? shownRows : 0);
+    const std::size_t bytes = static_cast<std::size_t>(rowbytes_) * rows + shown * shownRows * 4 * sizeof(float);
     // Each row is written in one pass, pixels then padding, by the thread of its band: a fresh
     // world's pages are faulted in by the threads that fill them.
     forRowBands(rows, bytes, [&](A_long begin, A_long end) {
         for (A_long y = begin; y < end; ++y) {
-            unsigned char* row = pixels() + static_cast<std::size_t>(record_.rowbytes) * y;
+            unsigned char* row = pixels() + static_cast<std::size_t>(rowbytes_) * y;
             const std::size_t stored = y < shownRows ? shown : 0;
             if (stored > 0) storeRow(format_, image->row(y), stored, row);
             if (!wholeRows) continue;

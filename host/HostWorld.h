@@ -37,9 +37,11 @@ public:
     const PF_EffectWorld& record() const { return record_; }
     PF_PixelFormat format() const { return format_; }
     bool onGpu() const { return format_ == PF_PixelFormat_GPU_BGRA128; }
-    A_long width() const { return record_.width; }
-    A_long height() const { return record_.height; }
-    A_long rowbytes() const { return record_.rowbytes; }
+    // The layout as made: the record's fields are the plug-in's to overwrite, the memory's
+    // bounds are not.
+    A_long width() const { return width_; }
+    A_long height() const { return height_; }
+    A_long rowbytes() const { return rowbytes_; }
     A_long paddingPixels() const { return paddingPixels_; }
     // The first row (the GPU Device Suite's memory for a GPU world).
     unsigned char* pixels() { return memory_.get() + guardBytes; }
@@ -74,6 +76,9 @@ private:
 
     PF_PixelFormat format_;
     A_long paddingPixels_;
+    A_long width_ = 0;
+    A_long height_ = 0;
+    A_long rowbytes_ = 0;
     std::size_t size_ = 0;
     std::unique_ptr<unsigned char[]> memory_;
     PF_EffectWorld record_{};

@@ -47,6 +47,32 @@ TEST_P(WorldLayout, WritesOutsideTheRowsBreakTheGuards) {
     EXPECT_FALSE(before.guardsIntact());
 }
 
+// The record is the plug-in's to scribble on; the host reads, clears and serves the world again
+// by the layout it made, never past its memory.
+TEST_P(WorldLayout, ARecordOverwrittenByThePlugInMovesNoBounds) {
+    const Layout layout = GetParam();
+    HostWorld world(5, 3, layout.format, 2);
+    world.setPixel(4, 2, {1.0f, 0.5f, 0.25f, 0.0f});
+    const Image before = world.toImage();
+    PF_EffectWorld& record = *world.record();
+    record.width = 5000;
+    record.height = 4000;
+    record.rowbytes = 1 << 20;
+    EXPECT_EQ(world.width(), 5);
+    EXPECT_EQ(world.height(), 3);
+    EXPECT_EQ(static_cast<std::size_t>(world.rowbytes()), 7 * layout.pixelBytes);
+    const Image after = world.toImage();
+    EXPECT_EQ(after.width, 5);
+    EXPECT_EQ(after.height, 3);
+    EXPECT_EQ(after.argb, before.argb);
+    world.renew();
+    EXPECT_EQ(world.record()->width, 5);
+    EXPECT_EQ(world.record()->height, 3);
+    EXPECT_EQ(static_cast<std::size_t>(world.record()->rowbytes), 7 * layout.pixelBytes);
+    EXPECT_EQ(world.pixel(4, 2), (std::array<float, 4>{}));
+    EXPECT_TRUE(world.guardsIntact());
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, WorldLayout,
                          ::testing::Values(Layout{PF_PixelFormat_ARGB32, 4, false}, Layout{PF_PixelFormat_ARGB64, 8, false},
                                            Layout{PF_PixelFormat_ARGB128, 16, false},
