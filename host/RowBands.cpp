@@ -10,7 +10,8 @@ void runRowBands(A_long rows, std::size_t bytes, void (*band)(void*, A_long, A_l
     if (rows <= 0) return;
     // Inside a parallel region (a plug-in calling back from its own team) the rows stay on this
     // thread rather than nest a team in each of the team's threads.
-    const std::size_t most = omp_in_parallel() ? 1 : static_cast<std::size_t>(std::max(omp_get_max_threads(), 1));
+    const std::size_t most =
+        omp_in_parallel() ? 1 : static_cast<std::size_t>(std::clamp(omp_get_max_threads(), 1, rowBandThreads));
     const int bands = static_cast<int>(std::min({most, bytes / rowBandBytes, static_cast<std::size_t>(rows)}));
     if (bands < 2) {
         band(context, 0, rows);

@@ -7,11 +7,15 @@
 namespace quarn::host {
 
 // Runs band(begin, end) over rows [0, rows) split into bands of whole rows, one band a thread of
-// OpenMP's team (as many threads as omp_get_max_threads() on the calling thread allows, which
-// LibTorch's set_num_threads sets too). `bytes` is what the loop reads and writes: each thread
-// gets at least rowBandBytes of it, so a small world runs on the calling thread alone and pays
-// no thread start-up. The bands are disjoint; `band` must not throw.
+// OpenMP's team: as many threads as omp_get_max_threads() on the calling thread allows (which
+// LibTorch's set_num_threads sets too), at most rowBandThreads. `bytes` is what the loop reads
+// and writes: each thread gets at least rowBandBytes of it, so a small world runs on the calling
+// thread alone and pays no thread start-up. The bands are disjoint; `band` must not throw.
 inline constexpr std::size_t rowBandBytes = 128 * 1024;
+// The loops are bound by memory: a 1080p world took as long on 10 threads as on 7 of a 15-core
+// machine, while a team of every core (OpenMP's default without LibTorch) waited on whichever
+// spinning thread the machine's other work held up, ten times as long on a busy machine.
+inline constexpr int rowBandThreads = 8;
 
 void runRowBands(A_long rows, std::size_t bytes, void (*band)(void* context, A_long begin, A_long end),
                  void* context);
