@@ -24,11 +24,13 @@ using quarn::host::HostState;
 using quarn::host::HostWorld;
 using quarn::host::Image;
 
-// OpenMP's thread count for the calling thread while in scope (0: left as it is).
+// OpenMP's thread count for the calling thread while in scope (0: left as it is). A run held to
+// one thread (OMP_NUM_THREADS=1, as under ThreadSanitizer, which cannot see OpenMP's barriers)
+// stays on one.
 class OmpThreads {
 public:
     explicit OmpThreads(int threads) : before_(omp_get_max_threads()) {
-        if (threads > 0) omp_set_num_threads(threads);
+        if (threads > 0 && before_ > 1) omp_set_num_threads(threads);
     }
     ~OmpThreads() { omp_set_num_threads(before_); }
     OmpThreads(const OmpThreads&) = delete;
