@@ -5,6 +5,8 @@ find_package(spdlog REQUIRED)
 find_package(CURL REQUIRED)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(Threads REQUIRED)
+# OpenCV reads and writes EXR files through it; the renderer sets its threads.
+find_package(OpenEXR REQUIRED)
 if(VELMORA_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -49,8 +49,9 @@ Options of render:
   --plugin PATH        The plug-in module. Default: plugin/Velmora.quarnplugin in the build
                        folder, found from this program's own location. The model files
                        (<key>.bin) are read from the module's folder.
-  --threads N          LibTorch's threads for the models, and the host's (at most 8) for
-                       filling and reading worlds. Default: LibTorch's own choice.
+  --threads N          LibTorch's threads for the models, the host's (at most 8) for
+                       filling and reading worlds, and OpenEXR's for .exr files.
+                       Default: LibTorch's own choice.
   --verbose            Shows the plug-in's own log lines (on standard error). They are
                        hidden otherwise; the plug-in's log file keeps them either way.
   --quiet              Shows no progress, no summary and no list of the files written; the

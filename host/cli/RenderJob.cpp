@@ -13,6 +13,7 @@
 #include "host/Host.h"
 #include "host/Utf16.h"
 #include "host/cli/CliError.h"
+#include "host/cli/ExrThreads.h"
 #include "host/cli/FramePattern.h"
 #include "host/cli/FrameRange.h"
 #include "host/cli/FrameWriter.h"
@@ -225,8 +226,9 @@ private:
 }  // namespace
 
 int runRender(const RenderOptions& options) {
-    RenderInputs inputs = readInputs(options);
     setTorchThreads(options.threads);
+    setExrThreads(torchThreads());
+    RenderInputs inputs = readInputs(options);
 
     const PluginConsole console(options.verbose);
     const auto host = loadPlugin(inputs.pluginPath, options.host, options.depth);

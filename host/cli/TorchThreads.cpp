@@ -13,4 +13,6 @@ void setTorchThreads(std::optional<int> threads) {
 
 void adoptTorchThreads() { at::init_num_threads(); }
 
+int torchThreads() { return at::get_num_threads(); }
+
 }  // namespace quarn::cli

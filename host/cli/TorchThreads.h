@@ -14,4 +14,7 @@ void setTorchThreads(std::optional<int> threads);
 // with OpenMP's default, whatever --threads said.
 void adoptTorchThreads();
 
+// LibTorch's intra-op thread count as it stands.
+int torchThreads();
+
 }  // namespace quarn::cli

@@ -1,0 +1,48 @@
+// EXR files are compressed in blocks of lines on OpenEXR's threads: what is written must not
+// depend on how many.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "host/cli/ExrThreads.h"
+#include "host/cli/ImageFiles.h"
+
+namespace quarn::cli {
+namespace {
+
+std::string bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ExrThreads, AFrameIsTheSameFileAndTheSameValuesOnAnyNumberOfThreads) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("velmora-exr-threads-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    // Rows for several blocks of lines, values outside 0..1 and ones that compress badly.
+    host::Image frame = host::Image::ofSize(333, 97);
+    for (std::size_t i = 0; i < frame.argb.size(); ++i)
+        frame.argb[i] = std::sin(static_cast<float>(i) * 0.37f) * 3.0f - 0.5f;
+    const cv::Mat image = outputImage(frame, 32, ImageFormat::exr);
+    std::string first;
+    for (int threads : {0, 1, 4, 7}) {
+        setExrThreads(threads);
+        const auto path = folder / ("frame-" + std::to_string(threads) + ".exr");
+        writeImageFile(path.string(), image);
+        const std::string bytes = bytesOf(path);
+        if (first.empty()) first = bytes;
+        EXPECT_EQ(bytes, first) << threads << " threads";
+        const host::Image back = readImageFile(path.string());
+        EXPECT_EQ(back.argb, frame.argb) << threads << " threads";
+    }
+    setExrThreads(0);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace quarn::cli
