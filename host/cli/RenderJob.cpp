@@ -155,8 +155,8 @@ public:
         : host_(host), echo_(echo), options_(options), pluginPath_(pluginPath), console_(console) {}
 
     // Renders every frame and writes it; the files written are named also when a later frame
-    // fails. A frame's file is written while the next frame renders, and named (or its failure
-    // thrown) right after that render, before anything of the next frame shows.
+    // fails. A frame's file is written while the next frames render, and named (or its failure
+    // thrown) in frame order, after the first render that finds it done.
     void renderAll(const FrameSpan& frames) {
         ProgressLine progress(frames.count(), console_.err());
         FrameWriter writer([&](int frame, const std::string& path) {
@@ -174,7 +174,8 @@ public:
             }
             writer.finish();
         } catch (...) {
-            // A file still being written is waited for and named; its failure came first.
+            // The files still being written are waited for and named; a failure among them
+            // came first, unless the writer threw it already.
             std::exception_ptr failure = std::current_exception();
             try {
                 writer.finish();
@@ -200,7 +201,7 @@ private:
         // before the plug-in sees the frame.
         host_.composition().readFramesAt(time);
         result_ = host_.renderFrame(time);
-        writer.finish();
+        writer.takeUp();
         if (result_.err != PF_Err_NONE) {
             std::string text =
                 fmt::format("frame {}: {}", frame,

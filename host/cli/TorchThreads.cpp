@@ -1,6 +1,9 @@
 #include "host/cli/TorchThreads.h"
 
 #include <ATen/Parallel.h>
+#include <omp.h>
+
+#include <algorithm>
 
 namespace quarn::cli {
 
@@ -11,7 +14,11 @@ void setTorchThreads(std::optional<int> threads) {
         adoptTorchThreads();
 }
 
-void adoptTorchThreads() { at::init_num_threads(); }
+void adoptTorchThreads(int sharers) {
+    at::init_num_threads();
+    // OpenMP's own setting is the calling thread's alone; LibTorch's would set every thread's.
+    if (sharers > 1) omp_set_num_threads(std::max(1, omp_get_max_threads() / sharers));
+}
 
 int torchThreads() { return at::get_num_threads(); }
 

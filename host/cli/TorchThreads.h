@@ -11,8 +11,10 @@ namespace quarn::cli {
 void setTorchThreads(std::optional<int> threads);
 
 // The calling thread's OpenMP threads as LibTorch's setting says: a thread of our own starts
-// with OpenMP's default, whatever --threads said.
-void adoptTorchThreads();
+// with OpenMP's default, whatever --threads said. One of `sharers` threads whose row loops may
+// run at the same time takes its share of them (at least one), so that together they start no
+// more than the render thread alone.
+void adoptTorchThreads(int sharers = 1);
 
 // LibTorch's intra-op thread count as it stands.
 int torchThreads();
