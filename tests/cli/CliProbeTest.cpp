@@ -278,21 +278,37 @@ TEST(CliArguments, VersionIsTheBuildsVersion) {
 }
 
 // A file that cannot be written in the middle of a clip stops the render there: the files
-// before it are written and named, the frames after it are not.
+// before it are written and named in frame order (several of them still being written when the
+// bad one is found), the frames after it are not.
 TEST(CliFrames, AFrameThatCannotBeWrittenEndsTheClipThere) {
     ScratchDir dir("midclip");
     std::filesystem::create_directories(dir.path() / "seq" / "f-2.png");
-    const auto result =
-        runVelmora(withProbe({"--size", "8x8", "--frames", "0-3", "--out", "seq/f-#.png"}),
-                   dir.path());
+    const auto result = runVelmora(
+        withProbe({"--size", "8x8", "--frames", "0-3", "--out", "seq/f-#.png"}), dir.path());
     EXPECT_EQ(result.exitCode, 1) << result.err;
     EXPECT_TRUE(contains(result.err, "velmora: error: cannot write seq/f-2.png: it is a folder"))
         << result.err;
     EXPECT_EQ(result.out, "wrote seq/f-0.png\nwrote seq/f-1.png\n");
-    EXPECT_TRUE(contains(result.err, "frame 1 (2 of 4, 50%) written to seq/f-1.png"))
-        << result.err;
+    EXPECT_TRUE(contains(result.err, "frame 1 (2 of 4, 50%) written to seq/f-1.png")) << result.err;
     EXPECT_FALSE(contains(result.err, "(3 of 4")) << result.err;
     EXPECT_FALSE(std::filesystem::exists(dir.file("seq/f-3.png")));
+
+    std::filesystem::create_directories(dir.path() / "long" / "f-7.png");
+    const auto longer = runVelmora(
+        withProbe({"--size", "640x360", "--frames", "0-11", "--out", "long/f-#.png"}), dir.path());
+    EXPECT_EQ(longer.exitCode, 1) << longer.err;
+    EXPECT_TRUE(contains(longer.err, "velmora: error: cannot write long/f-7.png: it is a folder"))
+        << longer.err;
+    std::string listed;
+    std::size_t at = 0;
+    for (int frame = 0; frame < 7; ++frame) {
+        listed += fmt::format("wrote long/f-{}.png\n", frame);
+        at = longer.err.find(fmt::format("frame {} ({} of 12", frame, frame + 1), at);
+        EXPECT_NE(at, std::string::npos) << "frame " << frame << " out of order: " << longer.err;
+    }
+    EXPECT_EQ(longer.out, listed);
+    EXPECT_FALSE(contains(longer.err, "(8 of 12")) << longer.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("long/f-8.png")));
 }
 
 TEST(CliWarnings, TextToImageWithoutAMaskSaysWhyTheFrameIsEmpty) {
