@@ -9,10 +9,12 @@
 namespace quarn::cli {
 
 int writerThreads() {
-    // A writer is busy on one core encoding (the PNG and TIFF encoders are single-threaded) and
-    // briefly on its share of the render's OpenMP threads reading the frame back. Half the cores
-    // leave the others to the render and the row loops; past four, a 1080p clip of cheap frames
-    // gained little more on a 15-core machine, and every file in flight holds a frame's world.
+    // A writer keeps one core busy encoding (the PNG and TIFF encoders are single-threaded) and
+    // briefly its share of the render's OpenMP threads reading the frame back: half the cores
+    // leave the rest to the render and its row loops. Four bring a 1080p clip of cheap frames
+    // near the render's own pace (8-bit PNG: 30 frames in 0.4 s, 1.2 s with one writer); more
+    // gained a little more (0.3 s with eight) for a core each, on a machine shared with other
+    // work, and a frame's world and picture (60 MB at 1080p) more in memory.
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(cores / 2, 1, 4);
 }
