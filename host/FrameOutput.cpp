@@ -9,9 +9,16 @@ namespace quarn::host {
 struct FrameOutput::State {
     A_long width = 0;  // known before the world is read, and after it is let go
     A_long height = 0;
-    std::shared_ptr<const HostWorld> world;
+    std::shared_ptr<const HostWorld> world;  // a reader of it while held
     std::once_flag read;
     Image picture;
+
+    void letGo() {
+        if (!world) return;
+        world->dropReader();
+        world.reset();
+    }
+    ~State() { letGo(); }
 };
 
 FrameOutput::FrameOutput(std::shared_ptr<const HostWorld> world) {
@@ -19,6 +26,7 @@ FrameOutput::FrameOutput(std::shared_ptr<const HostWorld> world) {
     state_ = std::make_shared<State>();
     state_->width = world->width();
     state_->height = world->height();
+    world->addReader();
     state_->world = std::move(world);
 }
 
@@ -36,7 +44,7 @@ const Image& FrameOutput::value() const {
         if (!state->world) return;
         state->picture = state->world->toImage();
         // Read once: the host may serve the world again.
-        state->world.reset();
+        state->letGo();
     });
     return state_->picture;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <memory>
 
@@ -66,6 +67,14 @@ public:
     // Set when a broken guard was reported, so that it is reported once.
     bool overflowReported = false;
 
+    // Readers that may still read the pixels on another thread (a frame's output not yet read
+    // back). The host serves the world again only once none is left: a reader lets go with
+    // release order and the host asks with acquire order, so every read comes before the
+    // world is written again.
+    void addReader() const { readers_.fetch_add(1, std::memory_order_relaxed); }
+    void dropReader() const { readers_.fetch_sub(1, std::memory_order_release); }
+    bool hasReaders() const { return readers_.load(std::memory_order_acquire) > 0; }
+
 private:
     HostWorld(A_long width, A_long height, PF_PixelFormat format, A_long paddingPixels, const ImageView* image);
     // Guard bytes, the image's pixels (or none), transparent black beyond them, padding, record.
@@ -82,6 +91,7 @@ private:
     std::size_t size_ = 0;
     std::unique_ptr<unsigned char[]> memory_;
     PF_EffectWorld record_{};
+    mutable std::atomic<int> readers_{0};
 };
 
 }  // namespace quarn::host

@@ -32,7 +32,7 @@ HostWorld* WorldPool::reuse(const WorldUse& use) {
     std::shared_ptr<HostWorld> world = std::move(it->second.world);
     spare_.erase(it);
     // Still read by someone else (a frame's output not yet read back): left to them.
-    if (world.use_count() != 1) return nullptr;
+    if (world.use_count() != 1 || world->hasReaders()) return nullptr;
     // Written past its rows while released (through a record kept too long): not used again.
     if (!fits(*world, use) || !world->guardsIntact()) return nullptr;
     return addLive(std::move(world), &use);
