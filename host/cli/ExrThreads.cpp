@@ -2,10 +2,9 @@
 
 #include <OpenEXR/ImfThreading.h>
 
-#include <algorithm>
-
 namespace quarn::cli {
 
-void setExrThreads(int threads) { Imf::setGlobalThreadCount(std::max(threads, 0)); }
+// One thread is the caller's own: a pool of one would only hand each block to another thread.
+void setExrThreads(int threads) { Imf::setGlobalThreadCount(threads > 1 ? threads : 0); }
 
 }  // namespace quarn::cli
