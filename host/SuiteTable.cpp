@@ -8,11 +8,16 @@ SuiteTable::SuiteTable(std::vector<SuiteEntry> entries, bool premiere) {
         const bool available = !(premiere && entry.afterEffectsOnly);
         slots_.emplace(std::move(key), Slot{std::move(entry), available, 0});
     }
+    // Map nodes do not move, so views of their names and pointers to their slots stay valid.
+    for (auto& [key, slot] : slots_) byName_[key.first].push_back(&slot);
 }
 
 SuiteTable::Slot* SuiteTable::find(std::string_view name, A_long version) {
-    const auto it = slots_.find(std::pair<std::string_view, A_long>(name, version));
-    return it == slots_.end() ? nullptr : &it->second;
+    const auto it = byName_.find(name);
+    if (it == byName_.end()) return nullptr;
+    for (Slot* slot : it->second)
+        if (slot->entry.version == version) return slot;
+    return nullptr;
 }
 
 void SuiteTable::setAvailable(std::string_view name, A_long version, bool available) {

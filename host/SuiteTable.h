@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -43,8 +44,7 @@ private:
         bool available = true;
         int outstanding = 0;  // in the current command
     };
-    // Ordered by name, then version; looked up by a view of the plug-in's name, so that the
-    // calls made for every parameter of every frame allocate nothing.
+    // Ordered by name, then version, so that the unbalanced suites are reported in that order.
     struct KeyOrder {
         using is_transparent = void;
         template <typename A, typename B>
@@ -57,6 +57,10 @@ private:
     Slot* find(std::string_view name, A_long version);
 
     std::map<Key, Slot, KeyOrder> slots_;
+    // The slots of each name, found by hashing a view of the plug-in's name: a plug-in acquires
+    // and releases several suites for every parameter of every frame, and the names share long
+    // prefixes, so an ordered lookup compared most of each name several times.
+    std::unordered_map<std::string_view, std::vector<Slot*>> byName_;
 };
 
 }  // namespace quarn::host
