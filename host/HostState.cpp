@@ -55,17 +55,26 @@ HostWorld* HostState::makeLayerWorld(PF_ParamIndex index, A_long time, const PF_
     if (!source) return nullptr;
     const EffectLayer& layer = composition.effectLayer();
     const Image& frame = source->frameAt(time, layer.timeStep);
+    const A_long scaledWidth = scaledSize(frame.width, layer.downsampleX);
+    const A_long scaledHeight = scaledSize(frame.height, layer.downsampleY);
+    const PF_LRect shown = region ? clippedRect(*region, scaledWidth, scaledHeight)
+                                  : PF_LRect{0, 0, scaledWidth, scaledHeight};
+    const LayerContent content{source->serial, source->frameIndex(time, layer.timeStep), layer.downsampleX,
+                               layer.downsampleY, region != nullptr, region ? *region : PF_LRect{}};
     // At full resolution the world is written from the frame itself; only a render scale that
-    // drops pixels makes a smaller picture first.
+    // drops pixels makes a smaller picture first, and only when the world is not refilled from
+    // a copy of its last fill.
     Image scaled;
-    if (!frame.keepsSize(layer.downsampleX, layer.downsampleY))
-        scaled = frame.downsampled(layer.downsampleX, layer.downsampleY);
-    const Image& shown = scaled.empty() ? frame : scaled;
-    const ImageView view = region ? shown.cropped(*region) : shown.view();
-    HostWorld* world = worlds.make(
-        WorldUse{index, static_cast<std::int64_t>(time) - currentTime, view.width, view.height, format,
-                 options.rowPaddingPixels},
-        view);
+    const auto picture = [&]() -> ImageView {
+        if (!frame.keepsSize(layer.downsampleX, layer.downsampleY))
+            scaled = frame.downsampled(layer.downsampleX, layer.downsampleY);
+        const Image& whole = scaled.empty() ? frame : scaled;
+        return region ? whole.cropped(*region) : whole.view();
+    };
+    HostWorld* world = worlds.make(WorldUse{index, static_cast<std::int64_t>(time) - currentTime,
+                                            shown.right - shown.left, shown.bottom - shown.top, format,
+                                            options.rowPaddingPixels},
+                                   content, picture);
     if (region) {
         world->record()->origin_x = region->left;
         world->record()->origin_y = region->top;

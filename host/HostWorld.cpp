@@ -39,9 +39,13 @@ HostWorld::HostWorld(A_long width, A_long height, PF_PixelFormat format, A_long 
 }
 
 void HostWorld::prepare(const ImageView* image) {
+    writeRows(image, true);
+    reset();
+}
+
+void HostWorld::reset() {
     std::memset(memory_.get(), guardValue, guardBytes);
     std::memset(memory_.get() + size_ - guardBytes, guardValue, guardBytes);
-    writeRows(image, true);
     record_ = PF_EffectWorld{};
     record_.world_flags = format_ == PF_PixelFormat_ARGB64 ? PF_WorldFlag_DEEP
                           : (format_ == PF_PixelFormat_ARGB128 || format_ == PF_PixelFormat_GPU_BGRA128)
@@ -86,6 +90,11 @@ std::unique_ptr<HostWorld> HostWorld::fromImage(const ImageView& image, PF_Pixel
 void HostWorld::renew() { prepare(nullptr); }
 
 void HostWorld::renew(const ImageView& image) { prepare(&image); }
+
+void HostWorld::renewFrom(const unsigned char* rows) {
+    copyRowBands(rows, pixels(), height_, static_cast<std::size_t>(rowbytes_));
+    reset();
+}
 
 std::array<float, 4> HostWorld::pixel(A_long x, A_long y) const {
     std::array<float, 4> argb{};

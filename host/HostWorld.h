@@ -47,6 +47,8 @@ public:
     // The first row (the GPU Device Suite's memory for a GPU world).
     unsigned char* pixels() { return memory_.get() + guardBytes; }
     const unsigned char* pixels() const { return memory_.get() + guardBytes; }
+    // The bytes of all rows, their padding included, that follow pixels().
+    std::size_t rowsSize() const { return size_ - 2 * guardBytes; }
 
     // Channels as A, R, G, B in the host's scale (8-bit / 255, 16-bit / 32768, float as is).
     std::array<float, 4> pixel(A_long x, A_long y) const;
@@ -61,6 +63,9 @@ public:
     // padding pattern, the record as made. For a world used again.
     void renew();
     void renew(const ImageView& image);
+    // The same from the rows (rowsSize() bytes) that an earlier renewal or making of this world
+    // gave, copied rather than converted again.
+    void renewFrom(const unsigned char* rows);
 
     // False once anything was written into the guard bytes before or after the rows.
     bool guardsIntact() const;
@@ -79,6 +84,8 @@ private:
     HostWorld(A_long width, A_long height, PF_PixelFormat format, A_long paddingPixels, const ImageView* image);
     // Guard bytes, the image's pixels (or none), transparent black beyond them, padding, record.
     void prepare(const ImageView* image);
+    // The guard bytes and the record as made.
+    void reset();
     // The image's pixels where it reaches; with `wholeRows` every row, transparent black beyond
     // the image, and the padding pattern.
     void writeRows(const ImageView* image, bool wholeRows);

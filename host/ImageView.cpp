@@ -4,18 +4,24 @@
 
 namespace quarn::host {
 
+PF_LRect clippedRect(const PF_LRect& rect, A_long width, A_long height) {
+    PF_LRect clipped{};
+    clipped.left = std::clamp<A_long>(rect.left, 0, width);
+    clipped.top = std::clamp<A_long>(rect.top, 0, height);
+    clipped.right = std::clamp<A_long>(rect.right, clipped.left, width);
+    clipped.bottom = std::clamp<A_long>(rect.bottom, clipped.top, height);
+    return clipped;
+}
+
 ImageView ImageView::cropped(const PF_LRect& rect) const {
-    const A_long left = std::clamp<A_long>(rect.left, 0, width);
-    const A_long top = std::clamp<A_long>(rect.top, 0, height);
-    const A_long right = std::clamp<A_long>(rect.right, left, width);
-    const A_long bottom = std::clamp<A_long>(rect.bottom, top, height);
+    const PF_LRect clipped = clippedRect(rect, width, height);
     ImageView part = *this;
     // An empty part has no pixel to point at (its first row may lie past the last).
-    if (right > left && bottom > top)
-        part.argb =
-            argb + stride * static_cast<std::size_t>(top) + static_cast<std::size_t>(left) * 4;
-    part.width = right - left;
-    part.height = bottom - top;
+    if (clipped.right > clipped.left && clipped.bottom > clipped.top)
+        part.argb = argb + stride * static_cast<std::size_t>(clipped.top) +
+                    static_cast<std::size_t>(clipped.left) * 4;
+    part.width = clipped.right - clipped.left;
+    part.height = clipped.bottom - clipped.top;
     return part;
 }
 

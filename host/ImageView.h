@@ -18,4 +18,7 @@ struct ImageView {
     ImageView cropped(const PF_LRect& rect) const;
 };
 
+// `rect` clipped to a picture of that size: the part of it that cropped() shows.
+PF_LRect clippedRect(const PF_LRect& rect, A_long width, A_long height);
+
 }  // namespace quarn::host

@@ -3,6 +3,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace quarn::host {
 
@@ -24,6 +25,13 @@ void runRowBands(A_long rows, std::size_t bytes, void (*band)(void*, A_long, A_l
         const auto end = static_cast<A_long>(static_cast<long long>(rows) * (b + 1) / bands);
         band(context, begin, end);
     }
+}
+
+void copyRowBands(const unsigned char* from, unsigned char* to, A_long rows, std::size_t rowBytes) {
+    forRowBands(rows, 2 * rowBytes * static_cast<std::size_t>(std::max<A_long>(rows, 0)), [&](A_long begin, A_long end) {
+        const std::size_t first = rowBytes * static_cast<std::size_t>(begin);
+        std::memcpy(to + first, from + first, rowBytes * static_cast<std::size_t>(end - begin));
+    });
 }
 
 }  // namespace quarn::host

@@ -28,4 +28,7 @@ void forRowBands(A_long rows, std::size_t bytes, Band&& band) {
         const_cast<void*>(static_cast<const void*>(&band)));
 }
 
+// Copies `rows` rows of `rowBytes` bytes each, from one contiguous block to another, in bands.
+void copyRowBands(const unsigned char* from, unsigned char* to, A_long rows, std::size_t rowBytes);
+
 }  // namespace quarn::host

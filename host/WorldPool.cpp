@@ -15,10 +15,10 @@ bool fits(const HostWorld& world, const WorldUse& use) {
 
 }  // namespace
 
-HostWorld* WorldPool::addLive(std::shared_ptr<HostWorld> world, const WorldUse* use) {
+HostWorld* WorldPool::addLive(std::shared_ptr<HostWorld> world, const WorldUse* use, PristineFill fill) {
     HostWorld* raw = world.get();
-    worlds_[raw] =
-        Live{std::move(world), use ? Slot{use->layer, use->timeOffset} : Slot{}, use != nullptr};
+    worlds_[raw] = Live{std::move(world), use ? Slot{use->layer, use->timeOffset} : Slot{}, use != nullptr,
+                        std::move(fill)};
     return raw;
 }
 
@@ -26,33 +26,34 @@ HostWorld* WorldPool::add(std::unique_ptr<HostWorld> world) {
     return addLive(std::move(world), nullptr);
 }
 
-HostWorld* WorldPool::reuse(const WorldUse& use) {
+std::optional<WorldPool::Spare> WorldPool::reuse(const WorldUse& use) {
     const auto it = spare_.find(Slot{use.layer, use.timeOffset});
-    if (it == spare_.end()) return nullptr;
-    std::shared_ptr<HostWorld> world = std::move(it->second.world);
+    if (it == spare_.end()) return std::nullopt;
+    Spare spare = std::move(it->second);
     spare_.erase(it);
     // Still read by someone else (a frame's output not yet read back): left to them.
-    if (world.use_count() != 1 || world->hasReaders()) return nullptr;
+    if (spare.world.use_count() != 1 || spare.world->hasReaders()) return std::nullopt;
     // Written past its rows while released (through a record kept too long): not used again.
-    if (!fits(*world, use) || !world->guardsIntact()) return nullptr;
-    return addLive(std::move(world), &use);
+    if (!fits(*spare.world, use) || !spare.world->guardsIntact()) return std::nullopt;
+    return spare;
 }
 
 HostWorld* WorldPool::make(const WorldUse& use) {
-    if (HostWorld* world = reuse(use)) {
-        world->renew();
-        return world;
+    if (std::optional<Spare> spare = reuse(use)) {
+        spare->world->renew();
+        return addLive(std::move(spare->world), &use);
     }
     return addLive(
         std::make_unique<HostWorld>(use.width, use.height, use.format, use.paddingPixels), &use);
 }
 
-HostWorld* WorldPool::make(const WorldUse& use, const ImageView& image) {
-    if (HostWorld* world = reuse(use)) {
-        world->renew(image);
-        return world;
+HostWorld* WorldPool::make(const WorldUse& use, const LayerContent& content,
+                           const std::function<ImageView()>& picture) {
+    if (std::optional<Spare> spare = reuse(use)) {
+        spare->fill.renew(*spare->world, content, picture);
+        return addLive(std::move(spare->world), &use, std::move(spare->fill));
     }
-    return addLive(HostWorld::fromImage(image, use.format, use.paddingPixels), &use);
+    return addLive(HostWorld::fromImage(picture(), use.format, use.paddingPixels), &use, PristineFill(content));
 }
 
 std::shared_ptr<HostWorld> WorldPool::take(HostWorld* world) {
@@ -66,16 +67,19 @@ std::shared_ptr<HostWorld> WorldPool::take(HostWorld* world) {
 void WorldPool::release(HostWorld* world) {
     const auto it = worlds_.find(world);
     if (it == worlds_.end()) return;
-    const bool reusable = it->second.reusable;
-    const Slot slot = it->second.slot;
-    std::shared_ptr<HostWorld> owned = take(world);
-    if (reusable) retire(std::move(owned), slot.first, slot.second);
+    Live live = std::move(it->second);
+    worlds_.erase(it);
+    if (live.reusable) keep(std::move(live.world), live.slot, std::move(live.fill));
 }
 
 void WorldPool::retire(std::shared_ptr<HostWorld> world, A_long layer, std::int64_t timeOffset) {
+    keep(std::move(world), Slot{layer, timeOffset}, PristineFill{});
+}
+
+void WorldPool::keep(std::shared_ptr<HostWorld> world, Slot slot, PristineFill fill) {
     // A world written past its rows is not trusted again (its breach was reported already).
     if (!world || !world->guardsIntact()) return;
-    spare_[Slot{layer, timeOffset}] = Spare{std::move(world), ++retired_};
+    spare_[slot] = Spare{std::move(world), ++retired_, std::move(fill)};
     if (spare_.size() <= spareWorlds) return;
     const auto oldest = std::min_element(
         spare_.begin(), spare_.end(),
@@ -87,6 +91,13 @@ HostWorld* WorldPool::find(const PF_EffectWorld* record) const {
     if (!record) return nullptr;
     const auto it = worlds_.find(record->platform_ref);
     return it == worlds_.end() ? nullptr : it->second.world.get();
+}
+
+std::size_t WorldPool::pristineCopies() const {
+    std::size_t copies = 0;
+    for (const auto& [key, live] : worlds_) copies += live.fill.kept();
+    for (const auto& [slot, spare] : spare_) copies += spare.fill.kept();
+    return copies;
 }
 
 void WorldPool::forEach(const std::function<void(HostWorld&)>& visit) const {

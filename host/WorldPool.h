@@ -3,9 +3,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "host/HostWorld.h"
+#include "host/PristineFill.h"
 
 namespace quarn::host {
 
@@ -32,15 +34,19 @@ struct WorldUse {
 // clip does not fault in fresh pages every frame. It then holds exactly the bytes a new world would
 // (every pixel is written again, so nothing of an earlier frame shows); one whose guards were
 // broken is not used again. A world taken out may still be read by others (a frame's output):
-// kept as a spare, it is used again only once nobody else holds it.
+// kept as a spare, it is used again only once nobody else holds it. A layer world that shows
+// the same content frame after frame has its rows copied back from its pristine fill, kept
+// beside it (and let go with it), rather than converted from the picture again.
 class WorldPool {
 public:
     static constexpr std::size_t spareWorlds = 8;
 
     HostWorld* add(std::unique_ptr<HostWorld> world);
-    // A world for `use`, transparent black or showing `image` (of the use's size).
+    // A world for `use`, transparent black.
     HostWorld* make(const WorldUse& use);
-    HostWorld* make(const WorldUse& use, const ImageView& image);
+    // A world for `use` showing a layer's `content`: picture() (of the use's size, alive while
+    // the call runs) is asked for only when the world is not refilled from its pristine fill.
+    HostWorld* make(const WorldUse& use, const LayerContent& content, const std::function<ImageView()>& picture);
     // Takes the world out of the pool and hands it back (null if unknown).
     std::shared_ptr<HostWorld> take(HostWorld* world);
     // Takes the world out of the pool; one made for a use is kept for the next of that use.
@@ -51,6 +57,7 @@ public:
     void forEach(const std::function<void(HostWorld&)>& visit) const;
     std::size_t size() const { return worlds_.size(); }
     std::size_t spares() const { return spare_.size(); }  // released worlds kept for reuse
+    std::size_t pristineCopies() const;  // copies of fills kept beside worlds, live or spare
 
 private:
     using Slot = std::pair<A_long, std::int64_t>;  // layer, time offset
@@ -58,15 +65,19 @@ private:
         std::shared_ptr<HostWorld> world;
         Slot slot;
         bool reusable = false;
+        PristineFill fill;
     };
-    HostWorld* reuse(const WorldUse& use);
-    HostWorld* addLive(std::shared_ptr<HostWorld> world, const WorldUse* use);
-
-    std::map<const void*, Live> worlds_;
     struct Spare {
         std::shared_ptr<HostWorld> world;
         std::uint64_t retired = 0;  // the order of retiring, to let the oldest go first
+        PristineFill fill;
     };
+    // The spare of the use's slot, when it can serve the use now.
+    std::optional<Spare> reuse(const WorldUse& use);
+    HostWorld* addLive(std::shared_ptr<HostWorld> world, const WorldUse* use, PristineFill fill = {});
+    void keep(std::shared_ptr<HostWorld> world, Slot slot, PristineFill fill);
+
+    std::map<const void*, Live> worlds_;
     std::map<Slot, Spare> spare_;
     std::uint64_t retired_ = 0;
 };

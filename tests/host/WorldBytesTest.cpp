@@ -1,6 +1,6 @@
 // The row loops that build and read the host's worlds give the bytes the pixel-by-pixel code
 // gave (WorldOracle), for every depth, with and without padding, downsampling and a crop, also
-// for a world used again; on the calling thread for small worlds, in bands of rows on several
+// for a world used again (refilled from a copy of its fill or converted again); on the calling thread for small worlds, in bands of rows on several
 // threads (bands of unequal heights) for large ones.
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "WorldOracle.h"
@@ -254,6 +255,39 @@ TEST_P(LayerWorlds, AWorldUsedAgainHoldsOnlyTheNewFrame) {
     EXPECT_TRUE(host.state().breaches.empty()) << host.state().breaches.describe();
 }
 
+// Every byte of the rows, pixels and padding, and a field of the record: what a careless plug-in
+// might leave in its input world.
+void scribble(HostWorld& world) {
+    std::memset(world.pixels(), 0x5A, world.rowsSize());
+    world.record()->origin_x = 999;
+}
+
+// A still layer frame after frame, each frame's world scribbled on by its plug-in: every frame
+// holds what a new world of the frame would, the same world served again each time; from the
+// third frame on its rows come from the copy of its fill.
+TEST_P(LayerWorlds, AStillLayerIsAsNewInEveryFrame) {
+    const LayerCase c = GetParam();
+    const OmpThreads team(c.threads);
+    const Image frame = picture(c.width, c.height, 1);
+    const oracle::WorldBytes expected =
+        oracle::layerWorld(frame, c.x, c.y, c.cut ? &c.region : nullptr, c.format, c.padding);
+    LayerHost host(c, frame);
+    HostWorld* first = nullptr;
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(::testing::Message() << "frame " << n);
+        HostWorld* world = host.make(c);
+        ASSERT_NE(world, nullptr);
+        if (!first) first = world;
+        EXPECT_EQ(world, first);
+        EXPECT_TRUE(sameBytes(*world, expected));
+        EXPECT_EQ(world->record()->origin_x, c.cut ? c.region.left : 0);
+        EXPECT_EQ(host.state().worlds.pristineCopies(), n >= 1 ? 1u : 0u);
+        scribble(*world);
+        host.state().releaseWorld(world);
+    }
+    EXPECT_TRUE(host.state().breaches.empty()) << host.state().breaches.describe();
+}
+
 std::vector<LayerCase> layerCases() {
     const PF_RationalScale full{1, 1}, half{1, 2}, third{1, 3}, twoThirds{2, 3};
     const struct {
@@ -297,6 +331,131 @@ TEST(LayerWorldReuse, FewReleasedWorldsAreKept) {
         state.releaseWorld(state.makeLayerWorld(0, time, nullptr, PF_PixelFormat_ARGB32));
     EXPECT_EQ(state.worlds.spares(), quarn::host::WorldPool::spareWorlds);
     EXPECT_EQ(state.worlds.size(), 0u);
+}
+
+// What a frame asks of layer 0: at which time, the render scale (both ways) and the region.
+struct LayerAsk {
+    A_long currentTime = 0;
+    A_long time = 0;
+    PF_RationalScale scale{1, 2};
+    PF_LRect region{1, 1, 9, 6};  // inside the layer at a half and at a third of its size
+};
+
+// A host whose layer 0 shows `frames`, asked for worlds as the frames of a render ask for them.
+class AskedLayer {
+public:
+    AskedLayer(PF_PixelFormat format, A_long padding, std::vector<Image> frames)
+        : format_(format), padding_(padding),
+          host_(LayerCase{format, padding, {1, 1}, {1, 1}, false, {}}, frames.front()) {
+        show(std::move(frames));
+    }
+    void show(std::vector<Image> frames) {
+        frames_ = frames;
+        host_.state().composition.setLayerFrames(0, std::move(frames));
+    }
+    // Frames asking for the same, each world scribbled on before it goes back.
+    void serve(const LayerAsk& ask, int frames) {
+        HostState& state = host_.state();
+        state.composition.effectLayer().downsampleX = ask.scale;
+        state.composition.effectLayer().downsampleY = ask.scale;
+        const Image& frame = frames_[std::min<std::size_t>(static_cast<std::size_t>(ask.time), frames_.size() - 1)];
+        const oracle::WorldBytes expected = oracle::layerWorld(frame, ask.scale, ask.scale, &ask.region, format_, padding_);
+        for (int n = 0; n < frames; ++n) {
+            state.currentTime = ask.currentTime;
+            HostWorld* world = state.makeLayerWorld(0, ask.time, &ask.region, format_);
+            ASSERT_NE(world, nullptr);
+            EXPECT_TRUE(sameBytes(*world, expected)) << "frame " << n;
+            scribble(*world);
+            state.releaseWorld(world);
+        }
+    }
+    HostState& state() { return host_.state(); }
+
+private:
+    PF_PixelFormat format_;
+    A_long padding_;
+    LayerHost host_;
+    std::vector<Image> frames_;
+};
+
+// A layer world whose copy of its fill is kept shows whatever else a frame asks for, not the
+// copy: then the new content for several frames, and the old one again.
+TEST(LayerWorldReuse, OtherContentIsNotServedFromTheCopy) {
+    const struct {
+        const char* name;
+        std::function<void(AskedLayer&, LayerAsk&)> change;
+    } changes[] = {
+        {"a new picture", [](AskedLayer& layer, LayerAsk&) { layer.show({picture(37, 23, 3)}); }},
+        {"another frame of the sequence", [](AskedLayer&, LayerAsk& ask) { ask.currentTime = ask.time = 1; }},
+        {"another time offset", [](AskedLayer&, LayerAsk& ask) { ask.time = 1; }},
+        {"another region of the same size", [](AskedLayer&, LayerAsk& ask) { ask.region = {2, 1, 10, 6}; }},
+        {"another render scale, the same size", [](AskedLayer&, LayerAsk& ask) { ask.scale = {1, 3}; }},
+    };
+    for (const auto& change : changes)
+        for (PF_PixelFormat format : everyFormat)
+            for (A_long padding : {0, 3}) {
+                SCOPED_TRACE(::testing::Message() << change.name << ", " << formatName(format) << ", padding " << padding);
+                AskedLayer layer(format, padding, {picture(37, 23, 1), picture(37, 23, 2)});
+                const LayerAsk before;
+                layer.serve(before, 3);
+                LayerAsk after = before;
+                change.change(layer, after);
+                layer.serve(after, 3);
+                layer.serve(before, 3);
+                EXPECT_TRUE(layer.state().breaches.empty()) << layer.state().breaches.describe();
+            }
+}
+
+// A copy is made only for content asked for again, dropped when the layer changes and let go
+// with its spare world.
+TEST(LayerWorldReuse, CopiesAreKeptOnlyForContentAskedForAgain) {
+    HostState state(nullptr, HostOptions{});
+    const auto serveFrame = [&](A_long currentTime, A_long time) {
+        state.currentTime = currentTime;
+        state.releaseWorld(state.makeLayerWorld(0, time, nullptr, PF_PixelFormat_ARGB32));
+    };
+    std::vector<Image> clip;
+    for (int seed = 0; seed < 5; ++seed) clip.push_back(picture(8, 4, seed));
+    state.composition.setLayerFrames(0, clip);
+    for (A_long time = 0; time < 5; ++time) serveFrame(time, time);
+    EXPECT_EQ(state.worlds.pristineCopies(), 0u) << "a sequence";
+
+    state.composition.setLayer(0, picture(8, 4, 1));
+    serveFrame(0, 0);
+    EXPECT_EQ(state.worlds.pristineCopies(), 0u) << "a still's first frame";
+    serveFrame(1, 1);
+    serveFrame(2, 2);
+    EXPECT_EQ(state.worlds.pristineCopies(), 1u) << "a still's later frames";
+    state.composition.setLayer(0, picture(8, 4, 2));
+    serveFrame(3, 3);
+    EXPECT_EQ(state.worlds.pristineCopies(), 0u) << "a new picture";
+
+    serveFrame(4, 4);
+    EXPECT_EQ(state.worlds.pristineCopies(), 1u);
+    // Eight other time offsets, each asked once, push the kept world out.
+    for (A_long offset = 1; offset <= static_cast<A_long>(quarn::host::WorldPool::spareWorlds); ++offset)
+        serveFrame(4, 4 + offset);
+    EXPECT_EQ(state.worlds.pristineCopies(), 0u) << "its spare let go";
+}
+
+// A layer world written past its rows is reported, and neither it nor its copy serves again.
+TEST(LayerWorldReuse, AnOverrunWorldIsNotServedAgain) {
+    HostState state(nullptr, HostOptions{});
+    const Image frame = picture(8, 4, 1);
+    state.composition.setLayer(0, frame);
+    state.command = PF_Cmd_SMART_RENDER;
+    for (int n = 0; n < 2; ++n) state.releaseWorld(state.makeLayerWorld(0, 0, nullptr, PF_PixelFormat_ARGB32));
+    HostWorld* broken = state.makeLayerWorld(0, 0, nullptr, PF_PixelFormat_ARGB32);
+    ASSERT_EQ(state.worlds.pristineCopies(), 1u);
+    broken->pixels()[broken->rowsSize()] = 0;
+    state.releaseWorld(broken);
+    EXPECT_EQ(state.breaches.count(quarn::host::BreachKind::worldOverrun), 1u);
+    EXPECT_EQ(state.worlds.spares(), 0u);
+    EXPECT_EQ(state.worlds.pristineCopies(), 0u);
+    HostWorld* next = state.makeLayerWorld(0, 0, nullptr, PF_PixelFormat_ARGB32);
+    EXPECT_TRUE(sameBytes(*next, oracle::layerWorld(frame, {1, 1}, {1, 1}, nullptr, PF_PixelFormat_ARGB32, 3)));
+    state.releaseWorld(next);
+    EXPECT_EQ(state.breaches.count(quarn::host::BreachKind::worldOverrun), 1u);
 }
 
 // An output world used again is transparent black with its padding pattern, as a new one;

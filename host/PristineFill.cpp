@@ -1,0 +1,35 @@
+#include "host/PristineFill.h"
+
+#include <new>
+
+#include "host/RowBands.h"
+
+namespace quarn::host {
+
+bool operator==(const LayerContent& a, const LayerContent& b) {
+    const auto sameScale = [](PF_RationalScale p, PF_RationalScale q) { return p.num == q.num && p.den == q.den; };
+    const auto sameRect = [](const PF_LRect& p, const PF_LRect& q) {
+        return p.left == q.left && p.top == q.top && p.right == q.right && p.bottom == q.bottom;
+    };
+    return a.serial == b.serial && a.frame == b.frame && sameScale(a.downsampleX, b.downsampleX) &&
+           sameScale(a.downsampleY, b.downsampleY) && a.cut == b.cut && (!a.cut || sameRect(a.region, b.region));
+}
+
+bool PristineFill::restores(const HostWorld& world, const LayerContent& content) const {
+    return rows_ && content_ == content && size_ == world.rowsSize();
+}
+
+void PristineFill::settle(const HostWorld& world, const LayerContent& content) {
+    if (content_ != content) {
+        rows_.reset();
+        content_ = content;
+        return;
+    }
+    // Without the memory for a copy the world is converted every frame, as without a copy.
+    rows_.reset(new (std::nothrow) unsigned char[world.rowsSize()]);
+    if (!rows_) return;
+    size_ = world.rowsSize();
+    copyRowBands(world.pixels(), rows_.get(), world.height(), static_cast<std::size_t>(world.rowbytes()));
+}
+
+}  // namespace quarn::host
