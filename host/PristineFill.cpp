@@ -15,6 +15,8 @@ bool operator==(const LayerContent& a, const LayerContent& b) {
            sameScale(a.downsampleY, b.downsampleY) && a.cut == b.cut && (!a.cut || sameRect(a.region, b.region));
 }
 
+bool PristineFill::worthACopy(PF_PixelFormat format) { return bytesPerPixel(format) < 4 * sizeof(float); }
+
 bool PristineFill::restores(const HostWorld& world, const LayerContent& content) const {
     return rows_ && content_ == content && size_ == world.rowsSize();
 }
@@ -25,6 +27,9 @@ void PristineFill::settle(const HostWorld& world, const LayerContent& content) {
         content_ = content;
         return;
     }
+    // A float world's rows hold the picture's own bytes: its conversion copies no more than a
+    // copy would, and a second buffer of them would only take memory.
+    if (!worthACopy(world.format())) return;
     // Without the memory for a copy the world is converted every frame, as without a copy.
     rows_.reset(new (std::nothrow) unsigned char[world.rowsSize()]);
     if (!rows_) return;

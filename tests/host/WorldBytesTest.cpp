@@ -264,7 +264,7 @@ void scribble(HostWorld& world) {
 
 // A still layer frame after frame, each frame's world scribbled on by its plug-in: every frame
 // holds what a new world of the frame would, the same world served again each time; from the
-// third frame on its rows come from the copy of its fill.
+// third frame on an 8-bit or 16-bit world's rows come from the copy of its fill.
 TEST_P(LayerWorlds, AStillLayerIsAsNewInEveryFrame) {
     const LayerCase c = GetParam();
     const OmpThreads team(c.threads);
@@ -281,7 +281,8 @@ TEST_P(LayerWorlds, AStillLayerIsAsNewInEveryFrame) {
         EXPECT_EQ(world, first);
         EXPECT_TRUE(sameBytes(*world, expected));
         EXPECT_EQ(world->record()->origin_x, c.cut ? c.region.left : 0);
-        EXPECT_EQ(host.state().worlds.pristineCopies(), n >= 1 ? 1u : 0u);
+        const bool copied = n >= 1 && quarn::host::PristineFill::worthACopy(c.format);
+        EXPECT_EQ(host.state().worlds.pristineCopies(), copied ? 1u : 0u);
         scribble(*world);
         host.state().releaseWorld(world);
     }
