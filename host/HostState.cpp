@@ -59,8 +59,9 @@ HostWorld* HostState::makeLayerWorld(PF_ParamIndex index, A_long time, const PF_
     const A_long scaledHeight = scaledSize(frame.height, layer.downsampleY);
     const PF_LRect shown = region ? clippedRect(*region, scaledWidth, scaledHeight)
                                   : PF_LRect{0, 0, scaledWidth, scaledHeight};
-    const LayerContent content{source->serial, source->frameIndex(time, layer.timeStep), layer.downsampleX,
-                               layer.downsampleY, region != nullptr, region ? *region : PF_LRect{}};
+    const LayerContent content{source->serial, source->frameIndex(time, layer.timeStep),
+                               layer.downsampleX, layer.downsampleY, region != nullptr,
+                               region ? *region : PF_LRect{}};
     // At full resolution the world is written from the frame itself; only a render scale that
     // drops pixels makes a smaller picture first, and only when the world is not refilled from
     // a copy of its last fill.
@@ -71,10 +72,10 @@ HostWorld* HostState::makeLayerWorld(PF_ParamIndex index, A_long time, const PF_
         const Image& whole = scaled.empty() ? frame : scaled;
         return region ? whole.cropped(*region) : whole.view();
     };
-    HostWorld* world = worlds.make(WorldUse{index, static_cast<std::int64_t>(time) - currentTime,
-                                            shown.right - shown.left, shown.bottom - shown.top, format,
-                                            options.rowPaddingPixels},
-                                   content, picture);
+    HostWorld* world = worlds.make(
+        WorldUse{index, static_cast<std::int64_t>(time) - currentTime, shown.right - shown.left,
+                 shown.bottom - shown.top, format, options.rowPaddingPixels},
+        content, picture);
     if (region) {
         world->record()->origin_x = region->left;
         world->record()->origin_y = region->top;

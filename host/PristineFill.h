@@ -36,11 +36,9 @@ public:
     // A world just made showing `content`; nothing copied yet.
     explicit PristineFill(const LayerContent& content) : content_(content) {}
 
-    // Whether the world, made for this fill, is refilled from the copy for `content`.
-    bool restores(const HostWorld& world, const LayerContent& content) const;
-    // Renews a reused world (its guards intact) to show `content`: from the copy when
-    // restores() says so, else converted from `picture` (then kept as the copy when the
-    // content is the one it showed before).
+    // Renews a reused world (its guards intact) to show `content`: from the copy when it holds
+    // that content, else converted from `picture()` (and then copied when the content is the
+    // one it showed before).
     template <typename Picture>
     void renew(HostWorld& world, const LayerContent& content, Picture&& picture) {
         if (restores(world, content)) {
@@ -53,6 +51,8 @@ public:
     bool kept() const { return rows_ != nullptr; }
 
 private:
+    // Whether the world, made for this fill, is refilled from the copy for `content`.
+    bool restores(const HostWorld& world, const LayerContent& content) const;
     // After a conversion: keeps a copy of the world's rows when it showed `content` already,
     // else forgets the old copy and content.
     void settle(const HostWorld& world, const LayerContent& content);

@@ -28,7 +28,8 @@ void runRowBands(A_long rows, std::size_t bytes, void (*band)(void*, A_long, A_l
 }
 
 void copyRowBands(const unsigned char* from, unsigned char* to, A_long rows, std::size_t rowBytes) {
-    forRowBands(rows, 2 * rowBytes * static_cast<std::size_t>(std::max<A_long>(rows, 0)), [&](A_long begin, A_long end) {
+    const std::size_t bytes = 2 * rowBytes * static_cast<std::size_t>(std::max<A_long>(rows, 0));
+    forRowBands(rows, bytes, [&](A_long begin, A_long end) {
         const std::size_t first = rowBytes * static_cast<std::size_t>(begin);
         std::memcpy(to + first, from + first, rowBytes * static_cast<std::size_t>(end - begin));
     });

@@ -15,10 +15,11 @@ bool fits(const HostWorld& world, const WorldUse& use) {
 
 }  // namespace
 
-HostWorld* WorldPool::addLive(std::shared_ptr<HostWorld> world, const WorldUse* use, PristineFill fill) {
+HostWorld* WorldPool::addLive(std::shared_ptr<HostWorld> world, const WorldUse* use,
+                              PristineFill fill) {
     HostWorld* raw = world.get();
-    worlds_[raw] = Live{std::move(world), use ? Slot{use->layer, use->timeOffset} : Slot{}, use != nullptr,
-                        std::move(fill)};
+    worlds_[raw] = Live{std::move(world), use ? Slot{use->layer, use->timeOffset} : Slot{},
+                        use != nullptr, std::move(fill)};
     return raw;
 }
 
@@ -53,7 +54,8 @@ HostWorld* WorldPool::make(const WorldUse& use, const LayerContent& content,
         spare->fill.renew(*spare->world, content, picture);
         return addLive(std::move(spare->world), &use, std::move(spare->fill));
     }
-    return addLive(HostWorld::fromImage(picture(), use.format, use.paddingPixels), &use, PristineFill(content));
+    return addLive(HostWorld::fromImage(picture(), use.format, use.paddingPixels), &use,
+                   PristineFill(content));
 }
 
 std::shared_ptr<HostWorld> WorldPool::take(HostWorld* world) {

@@ -46,7 +46,8 @@ public:
     HostWorld* make(const WorldUse& use);
     // A world for `use` showing a layer's `content`: picture() (of the use's size, alive while
     // the call runs) is asked for only when the world is not refilled from its pristine fill.
-    HostWorld* make(const WorldUse& use, const LayerContent& content, const std::function<ImageView()>& picture);
+    HostWorld* make(const WorldUse& use, const LayerContent& content,
+                    const std::function<ImageView()>& picture);
     // Takes the world out of the pool and hands it back (null if unknown).
     std::shared_ptr<HostWorld> take(HostWorld* world);
     // Takes the world out of the pool; one made for a use is kept for the next of that use.
@@ -74,7 +75,8 @@ private:
     };
     // The spare of the use's slot, when it can serve the use now.
     std::optional<Spare> reuse(const WorldUse& use);
-    HostWorld* addLive(std::shared_ptr<HostWorld> world, const WorldUse* use, PristineFill fill = {});
+    HostWorld* addLive(std::shared_ptr<HostWorld> world, const WorldUse* use,
+                       PristineFill fill = {});
     void keep(std::shared_ptr<HostWorld> world, Slot slot, PristineFill fill);
 
     std::map<const void*, Live> worlds_;

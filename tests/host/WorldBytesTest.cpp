@@ -1,7 +1,8 @@
 // The row loops that build and read the host's worlds give the bytes the pixel-by-pixel code
 // gave (WorldOracle), for every depth, with and without padding, downsampling and a crop, also
-// for a world used again (refilled from a copy of its fill or converted again); on the calling thread for small worlds, in bands of rows on several
-// threads (bands of unequal heights) for large ones.
+// for a world used again (converted again, or refilled from a copy of its fill); on the calling
+// thread for small worlds, in bands of rows on several threads (bands of unequal heights) for
+// large ones.
 #include <gtest/gtest.h>
 #include <omp.h>
 
@@ -346,7 +347,8 @@ struct LayerAsk {
 class AskedLayer {
 public:
     AskedLayer(PF_PixelFormat format, A_long padding, std::vector<Image> frames)
-        : format_(format), padding_(padding),
+        : format_(format),
+          padding_(padding),
           host_(LayerCase{format, padding, {1, 1}, {1, 1}, false, {}}, frames.front()) {
         show(std::move(frames));
     }
@@ -359,8 +361,10 @@ public:
         HostState& state = host_.state();
         state.composition.effectLayer().downsampleX = ask.scale;
         state.composition.effectLayer().downsampleY = ask.scale;
-        const Image& frame = frames_[std::min<std::size_t>(static_cast<std::size_t>(ask.time), frames_.size() - 1)];
-        const oracle::WorldBytes expected = oracle::layerWorld(frame, ask.scale, ask.scale, &ask.region, format_, padding_);
+        const Image& frame =
+            frames_[std::min<std::size_t>(static_cast<std::size_t>(ask.time), frames_.size() - 1)];
+        const oracle::WorldBytes expected =
+            oracle::layerWorld(frame, ask.scale, ask.scale, &ask.region, format_, padding_);
         for (int n = 0; n < frames; ++n) {
             state.currentTime = ask.currentTime;
             HostWorld* world = state.makeLayerWorld(0, ask.time, &ask.region, format_);
@@ -387,15 +391,19 @@ TEST(LayerWorldReuse, OtherContentIsNotServedFromTheCopy) {
         std::function<void(AskedLayer&, LayerAsk&)> change;
     } changes[] = {
         {"a new picture", [](AskedLayer& layer, LayerAsk&) { layer.show({picture(37, 23, 3)}); }},
-        {"another frame of the sequence", [](AskedLayer&, LayerAsk& ask) { ask.currentTime = ask.time = 1; }},
+        {"another frame of the sequence",
+         [](AskedLayer&, LayerAsk& ask) { ask.currentTime = ask.time = 1; }},
         {"another time offset", [](AskedLayer&, LayerAsk& ask) { ask.time = 1; }},
-        {"another region of the same size", [](AskedLayer&, LayerAsk& ask) { ask.region = {2, 1, 10, 6}; }},
-        {"another render scale, the same size", [](AskedLayer&, LayerAsk& ask) { ask.scale = {1, 3}; }},
+        {"another region of the same size",
+         [](AskedLayer&, LayerAsk& ask) { ask.region = {2, 1, 10, 6}; }},
+        {"another render scale, the same size",
+         [](AskedLayer&, LayerAsk& ask) { ask.scale = {1, 3}; }},
     };
     for (const auto& change : changes)
         for (PF_PixelFormat format : everyFormat)
             for (A_long padding : {0, 3}) {
-                SCOPED_TRACE(::testing::Message() << change.name << ", " << formatName(format) << ", padding " << padding);
+                SCOPED_TRACE(::testing::Message() << change.name << ", " << formatName(format)
+                                                  << ", padding " << padding);
                 AskedLayer layer(format, padding, {picture(37, 23, 1), picture(37, 23, 2)});
                 const LayerAsk before;
                 layer.serve(before, 3);
@@ -433,8 +441,9 @@ TEST(LayerWorldReuse, CopiesAreKeptOnlyForContentAskedForAgain) {
 
     serveFrame(4, 4);
     EXPECT_EQ(state.worlds.pristineCopies(), 1u);
-    // Eight other time offsets, each asked once, push the kept world out.
-    for (A_long offset = 1; offset <= static_cast<A_long>(quarn::host::WorldPool::spareWorlds); ++offset)
+    // As many other time offsets as the pool keeps spares, each asked once, push it out.
+    for (A_long offset = 1; offset <= static_cast<A_long>(quarn::host::WorldPool::spareWorlds);
+         ++offset)
         serveFrame(4, 4 + offset);
     EXPECT_EQ(state.worlds.pristineCopies(), 0u) << "its spare let go";
 }
@@ -445,7 +454,8 @@ TEST(LayerWorldReuse, AnOverrunWorldIsNotServedAgain) {
     const Image frame = picture(8, 4, 1);
     state.composition.setLayer(0, frame);
     state.command = PF_Cmd_SMART_RENDER;
-    for (int n = 0; n < 2; ++n) state.releaseWorld(state.makeLayerWorld(0, 0, nullptr, PF_PixelFormat_ARGB32));
+    for (int n = 0; n < 2; ++n)
+        state.releaseWorld(state.makeLayerWorld(0, 0, nullptr, PF_PixelFormat_ARGB32));
     HostWorld* broken = state.makeLayerWorld(0, 0, nullptr, PF_PixelFormat_ARGB32);
     ASSERT_EQ(state.worlds.pristineCopies(), 1u);
     broken->pixels()[broken->rowsSize()] = 0;
@@ -454,7 +464,8 @@ TEST(LayerWorldReuse, AnOverrunWorldIsNotServedAgain) {
     EXPECT_EQ(state.worlds.spares(), 0u);
     EXPECT_EQ(state.worlds.pristineCopies(), 0u);
     HostWorld* next = state.makeLayerWorld(0, 0, nullptr, PF_PixelFormat_ARGB32);
-    EXPECT_TRUE(sameBytes(*next, oracle::layerWorld(frame, {1, 1}, {1, 1}, nullptr, PF_PixelFormat_ARGB32, 3)));
+    EXPECT_TRUE(sameBytes(
+        *next, oracle::layerWorld(frame, {1, 1}, {1, 1}, nullptr, PF_PixelFormat_ARGB32, 3)));
     state.releaseWorld(next);
     EXPECT_EQ(state.breaches.count(quarn::host::BreachKind::worldOverrun), 1u);
 }
