@@ -32,8 +32,9 @@ void PristineFill::settle(const HostWorld& world, const LayerContent& content) {
         content_ = content;
         return;
     }
-    // A float world's rows hold the picture's own bytes: its conversion copies no more than a
-    // copy would, and a second buffer of them would only take memory.
+    // A float world's rows hold the picture's own values (a GPU world's in reverse order): its
+    // conversion moves no more bytes than a copy would, and a second buffer would only take
+    // memory.
     if (!worthACopy(world.format())) return;
     // Without the memory for a copy the world is converted every frame, as without a copy.
     rows_.reset(new (std::nothrow) unsigned char[world.rowsSize()]);

@@ -26,10 +26,10 @@ inline bool operator!=(const LayerContent& a, const LayerContent& b) { return !(
 // frames showing the same content copy them back instead of converting the picture again; the
 // plug-in's writes into the world are gone just as after a conversion. The copy is made the
 // second time the same content is asked for (a layer that changes every frame never pays for
-// one) and dropped when the world is filled with another. Only worlds whose pixels take fewer
-// bytes than the picture's are worth a copy (8-bit and 16-bit ones).
+// one) and dropped when the world is filled with another.
 class PristineFill {
 public:
+    // Whether worlds of the format keep a copy: their pixels take fewer bytes than the picture's.
     static bool worthACopy(PF_PixelFormat format);
 
     PristineFill() = default;
