@@ -7,6 +7,7 @@
 
 #include "common/Failure.h"
 #include "common/Logging.h"
+#include "tensor/AntialiasedBilinear.h"
 #include "tensor/QuarnTensor.h"
 
 namespace quarn {
@@ -122,7 +123,12 @@ QuarnTensor QuarnTensor::interpolate(std::vector<std::int64_t> sizes, Interpolat
         case interpPilBicubic: failWith("do not use pil bicubic anymore");
         default: return result.convertOrder(order);
     }
-    result.tensor = F::interpolate(result.tensor, options);
+    if (mode == interpBilinear && antialias && !alignCorners && sizes.size() == 2 &&
+        antialiasedBilinearCovers(result.tensor, sizes[0], sizes[1])) {
+        result.tensor = antialiasedBilinear(result.tensor, sizes[0], sizes[1]);
+    } else {
+        result.tensor = F::interpolate(result.tensor, options);
+    }
     return result.convertOrder(order);
 }
 
