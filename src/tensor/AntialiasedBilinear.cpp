@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "tensor/AntialiasedBilinearPasses.h"
@@ -69,32 +69,6 @@ AxisTaps axisTaps(std::int64_t inSize, std::int64_t outSize) {
     return taps;
 }
 
-// LibTorch runs the kernel it built for the best instruction set the CPU has, unless
-// ATEN_CPU_CAPABILITY names one. Only its AVX2 and AVX-512 builds fuse the last taps'
-// multiply-adds.
-enum class Build { baseline, fusing, unknown };
-
-Build libTorchBuild() {
-#if !defined(__x86_64__)
-    // Elsewhere even the baseline build may fuse as its compiler likes: left to LibTorch.
-    return Build::unknown;
-#else
-    const bool hasFma = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    if (const char* forced = std::getenv("ATEN_CPU_CAPABILITY")) {
-        if (std::strcmp(forced, "default") == 0) return Build::baseline;
-        if (std::strcmp(forced, "avx2") == 0 || std::strcmp(forced, "avx512") == 0) {
-            return hasFma ? Build::fusing : Build::unknown;
-        }
-    }
-    return hasFma ? Build::fusing : Build::baseline;
-#endif
-}
-
-Build machineBuild() {
-    static const Build build = libTorchBuild();
-    return build;
-}
-
 template <typename Pass>
 void runPass(antialias::PassFunction function, const Pass& pass, std::int64_t rows,
              std::int64_t rowLength) {
@@ -104,16 +78,8 @@ void runPass(antialias::PassFunction function, const Pass& pass, std::int64_t ro
                      [&](std::int64_t begin, std::int64_t end) { function(&pass, begin, end); });
 }
 
-}  // namespace
-
-bool antialiasedBilinearCovers(const at::Tensor& input, std::int64_t height, std::int64_t width) {
-    return machineBuild() != Build::unknown && input.device().is_cpu() &&
-           input.scalar_type() == at::kFloat && input.layout() == at::kStrided &&
-           input.dim() == 4 && input.numel() > 0 && height > 0 && width > 0 &&
-           !input.requires_grad();
-}
-
-at::Tensor antialiasedBilinear(const at::Tensor& input, std::int64_t height, std::int64_t width) {
+at::Tensor resized(const at::Tensor& input, std::int64_t height, std::int64_t width,
+                   const PassFunctions& passes) {
     const at::Tensor source = input.contiguous();
     const std::int64_t planes = source.size(0) * source.size(1);
     const std::int64_t inHeight = source.size(2);
@@ -121,12 +87,6 @@ at::Tensor antialiasedBilinear(const at::Tensor& input, std::int64_t height, std
     const AxisTaps across = axisTaps(inWidth, width);
     const AxisTaps down = axisTaps(inHeight, height);
     const at::Tensor rows = at::empty({planes, inHeight, width}, source.options());
-#if defined(__x86_64__)
-    const PassFunctions passes =
-        machineBuild() == Build::fusing ? antialias::fusedPasses() : antialias::plainPasses();
-#else
-    const PassFunctions passes{};
-#endif
 
     // Along the rows first, into a float buffer, then down the columns.
     const antialias::HorizontalPass horizontal{source.data_ptr<float>(), rows.data_ptr<float>(),
@@ -143,6 +103,54 @@ at::Tensor antialiasedBilinear(const at::Tensor& input, std::int64_t height, std
     const at::MemoryFormat format = input.suggest_memory_format();
     if (format == at::MemoryFormat::Contiguous) return output;
     return at::empty(output.sizes(), output.options().memory_format(format)).copy_(output);
+}
+
+// Whether the passes give LibTorch's bytes for a few pictures whose taps number from 2 to 14,
+// up and down, in both passes. They sum the taps as one of LibTorch's builds does; which build
+// runs in this process (by the CPU, by ATEN_CPU_CAPABILITY, by how that LibTorch was compiled)
+// is not for us to guess, so it is asked once, the way every later call would be compared.
+bool sumsAsLibTorch(const PassFunctions& passes) {
+    struct Probe {
+        std::int64_t inHeight, inWidth, outHeight, outWidth;
+    };
+    for (const Probe p : {Probe{5, 6, 13, 17}, Probe{29, 31, 7, 5}, Probe{11, 3, 4, 9}}) {
+        const at::Tensor picture =
+            at::sin(at::arange(2 * p.inHeight * p.inWidth, at::kFloat) * 0.7311f).mul(977.0f).reshape(
+                {1, 2, p.inHeight, p.inWidth});
+        const at::Tensor expected =
+            at::_upsample_bilinear2d_aa(picture, {p.outHeight, p.outWidth}, false, c10::nullopt, c10::nullopt);
+        const at::Tensor ours = resized(picture, p.outHeight, p.outWidth, passes);
+        if (std::memcmp(expected.data_ptr<float>(), ours.data_ptr<float>(),
+                        static_cast<std::size_t>(expected.numel()) * sizeof(float)) != 0)
+            return false;
+    }
+    return true;
+}
+
+// The passes that sum as LibTorch does here, or none (LibTorch then resizes itself).
+const PassFunctions* matchingPasses() {
+    static const std::optional<PassFunctions> chosen = []() -> std::optional<PassFunctions> {
+#if defined(__x86_64__)
+        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") &&
+            sumsAsLibTorch(antialias::fusedPasses()))
+            return antialias::fusedPasses();
+        if (sumsAsLibTorch(antialias::plainPasses())) return antialias::plainPasses();
+#endif
+        return std::nullopt;
+    }();
+    return chosen ? &*chosen : nullptr;
+}
+
+}  // namespace
+
+bool antialiasedBilinearCovers(const at::Tensor& input, std::int64_t height, std::int64_t width) {
+    return input.device().is_cpu() && input.scalar_type() == at::kFloat && input.layout() == at::kStrided &&
+           input.dim() == 4 && input.numel() > 0 && height > 0 && width > 0 && !input.requires_grad() &&
+           matchingPasses() != nullptr;
+}
+
+at::Tensor antialiasedBilinear(const at::Tensor& input, std::int64_t height, std::int64_t width) {
+    return resized(input, height, width, *matchingPasses());
 }
 
 }  // namespace quarn
