@@ -41,8 +41,12 @@ at::Tensor wildValues(std::vector<std::int64_t> sizes, std::uint64_t seed) {
     return at::where((pick > 0.95).logical_and(pick < 0.97), -zero, someZero);
 }
 
+// LibTorch's thread count while in scope. A run held to one thread (OMP_NUM_THREADS=1, as under
+// ThreadSanitizer, which cannot see OpenMP's hand-over to its team) stays on one.
 struct ThreadCount {
-    explicit ThreadCount(int n) : saved(at::get_num_threads()) { at::set_num_threads(n); }
+    explicit ThreadCount(int n) : saved(at::get_num_threads()) {
+        if (saved > 1) at::set_num_threads(n);
+    }
     ~ThreadCount() { at::set_num_threads(saved); }
     int saved;
 };
