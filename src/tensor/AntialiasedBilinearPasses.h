@@ -53,21 +53,26 @@ PassFunctions plainPasses();
 // Where the taps after the first stop going in groups of four.
 inline std::int64_t groupedTapsEnd(std::int64_t count) { return 1 + (count - 1) / 4 * 4; }
 
+// One output value from `count` inputs `step` floats apart, in the order the vector loop below
+// sums its lanes, so the rows' ends round as their middles do.
+template <typename Madd>
+float tapSum(const float* src, std::int64_t step, const float* w, std::int64_t count) {
+    const std::int64_t grouped = groupedTapsEnd(count);
+    float sum = src[0] * w[0];
+    std::int64_t j = 1;
+    for (; j < grouped; ++j) sum = sum + src[j * step] * w[j];
+    for (; j < count; ++j) sum = Madd::tail(src[j * step], w[j], sum);
+    return sum;
+}
+
 template <typename Madd>
 void horizontalRows(const HorizontalPass& p, std::int64_t begin, std::int64_t end) {
     for (std::int64_t row = begin; row < end; ++row) {
         const float* in = p.input + row * p.inWidth;
         float* out = p.output + row * p.outWidth;
         for (std::int64_t x = 0; x < p.outWidth; ++x) {
-            const float* src = in + p.taps.first[x];
-            const float* w = p.taps.weights + x * p.taps.stride;
-            const std::int64_t count = p.taps.count[x];
-            const std::int64_t grouped = groupedTapsEnd(count);
-            float sum = src[0] * w[0];
-            std::int64_t j = 1;
-            for (; j < grouped; ++j) sum = sum + src[j] * w[j];
-            for (; j < count; ++j) sum = Madd::tail(src[j], w[j], sum);
-            out[x] = sum;
+            out[x] = tapSum<Madd>(in + p.taps.first[x], 1, p.taps.weights + x * p.taps.stride,
+                                  p.taps.count[x]);
         }
     }
 }
@@ -98,13 +103,7 @@ void verticalRows(const VerticalPass& p, std::int64_t begin, std::int64_t end) {
             }
             Madd::store(out + x, sum);
         }
-        for (; x < p.width; ++x) {
-            float sum = in[x] * w[0];
-            std::int64_t j = 1;
-            for (; j < grouped; ++j) sum = sum + in[j * p.width + x] * w[j];
-            for (; j < count; ++j) sum = Madd::tail(in[j * p.width + x], w[j], sum);
-            out[x] = sum;
-        }
+        for (; x < p.width; ++x) out[x] = tapSum<Madd>(in + x, p.width, w, count);
     }
 }
 
