@@ -16,7 +16,7 @@
 #include "aehost/PixelFormats.h"
 #include "aehost/WorldPixels.h"
 #include "common/Logging.h"
-#include "host/Host.h"
+#include "host/session/Host.h"
 #include "model/MemoryReadAdapter64.h"
 #include "model/ModelBytes.h"
 #include "model/ModelDefinition.h"

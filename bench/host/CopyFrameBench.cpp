@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "host/Host.h"
+#include "host/session/Host.h"
 #include "support/PairedTiming.h"
 
 namespace quarn {

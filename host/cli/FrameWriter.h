@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/FrameOutput.h"
+#include "host/pixels/FrameOutput.h"
 
 namespace quarn::cli {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "host/Host.h"
 #include "host/cli/RenderOptions.h"
+#include "host/session/Host.h"
 
 namespace quarn::cli {
 

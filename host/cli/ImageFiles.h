@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "host/Image.h"
+#include "host/pixels/Image.h"
 
 namespace quarn::cli {
 

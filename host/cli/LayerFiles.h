@@ -2,9 +2,9 @@
 #include <optional>
 #include <string>
 
-#include "host/Composition.h"
-#include "host/Image.h"
 #include "host/cli/FrameRange.h"
+#include "host/pixels/Image.h"
+#include "host/state/Composition.h"
 
 namespace quarn::cli {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "host/ParamStore.h"
 #include "host/cli/RenderOptions.h"
+#include "host/state/ParamStore.h"
 
 namespace quarn::cli {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <opencv2/core/mat.hpp>
 
-#include "host/Image.h"
+#include "host/pixels/Image.h"
 
 namespace quarn::cli {
 

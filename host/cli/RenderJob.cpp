@@ -10,8 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/Host.h"
-#include "host/Utf16.h"
+#include "host/api/Utf16.h"
 #include "host/cli/CliError.h"
 #include "host/cli/ExrThreads.h"
 #include "host/cli/FramePattern.h"
@@ -26,6 +25,7 @@
 #include "host/cli/PluginLocation.h"
 #include "host/cli/ProgressLine.h"
 #include "host/cli/TorchThreads.h"
+#include "host/session/Host.h"
 
 namespace quarn::cli {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "TestKnobs.h"
-#include "host/Host.h"
+#include "host/session/Host.h"
 #include "support/LogCapture.h"
 
 namespace aehosttest {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/Host.h"
+#include "host/session/Host.h"
 
 namespace quarn::e2e {
 

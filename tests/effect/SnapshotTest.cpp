@@ -4,11 +4,11 @@
 #include <memory>
 #include <optional>
 
+#include "aehost/PluginInstance.h"
 #include "effect/EffectArgs.h"
 #include "effect/EffectParamIds.h"
-#include "aehost/PluginInstance.h"
 #include "effect/Velmora.h"
-#include "host/Host.h"
+#include "host/session/Host.h"
 
 namespace quarn {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "host/AegpObjects.h"
+#include "host/state/AegpObjects.h"
 
 namespace {
 

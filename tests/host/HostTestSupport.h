@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "host/Host.h"
+#include "host/session/Host.h"
 #include "plugin/Scenarios.h"
 
 namespace hosttest {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "HostTestSupport.h"
-#include "host/Utf16.h"
+#include "host/api/Utf16.h"
 
 namespace hosttest {
 namespace {

@@ -5,7 +5,7 @@
 #include "aehost/LayerCheckout.h"
 #include "aehost/RenderArgs.h"
 #include "aehost/ScopedSuite.h"
-#include "host/Host.h"
+#include "host/session/Host.h"
 #include "platform/hostapi/PFSuites.h"
 
 namespace {

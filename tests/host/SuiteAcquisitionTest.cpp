@@ -6,7 +6,7 @@
 
 #include "aehost/ScopedSuite.h"
 #include "aehost/SuiteHandler.h"
-#include "host/Host.h"
+#include "host/session/Host.h"
 #include "platform/hostapi/AEGPSuites.h"
 #include "platform/hostapi/PFSuites.h"
 

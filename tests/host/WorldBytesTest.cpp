@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "WorldOracle.h"
-#include "host/HostState.h"
-#include "host/HostWorld.h"
-#include "host/RowBands.h"
+#include "host/pixels/HostWorld.h"
+#include "host/pixels/RowBands.h"
+#include "host/state/HostState.h"
 #include "support/FloatValues.h"
 
 namespace hosttest {

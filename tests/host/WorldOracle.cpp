@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/HostWorld.h"
+#include "host/pixels/HostWorld.h"
 
 namespace hosttest::oracle {
 

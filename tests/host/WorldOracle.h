@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "host/Image.h"
+#include "host/pixels/Image.h"
 #include "platform/hostapi/Worlds.h"
 
 namespace hosttest::oracle {

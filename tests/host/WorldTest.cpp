@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "host/HostWorld.h"
+#include "host/pixels/HostWorld.h"
 
 namespace {
 
