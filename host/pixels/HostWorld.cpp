@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/pixels/PixelRows.h"
+#include "host/pixels/RoundedRows.h"
 #include "host/pixels/RowBands.h"
 
 namespace quarn::host {

@@ -20,7 +20,9 @@ void readPixelRows(const PF_EffectWorld& world, const void* data, std::int64_t s
 
 // Writes the first batch of `colors` (fp32 CPU, {b, 4, h, w} in any strides, at least the
 // world's size; larger ones are cropped) into the world's rows: scaled to the full-scale value,
-// clamped and truncated for integer formats, unchanged for float formats. Each row's padding
+// clamped and truncated for integer formats, unchanged for float formats. (The stand-in host's
+// own store, host/pixels/RoundedRows, rounds to the nearest step instead, as a host holds a layer;
+// this truncation is the plug-in's fixed result, which its frames' bytes depend on.) Each row's padding
 // columns repeat its last pixel. False, and the world untouched, for another element type or
 // device.
 bool writePixelRows(const at::Tensor& colors, const PF_EffectWorld& world, void* data, std::int64_t stride,

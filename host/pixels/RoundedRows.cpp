@@ -1,4 +1,4 @@
-#include "host/pixels/PixelRows.h"
+#include "host/pixels/RoundedRows.h"
 
 #include <cstdint>
 #include <cstring>
