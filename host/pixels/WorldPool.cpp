@@ -1,24 +1,12 @@
 #include "host/pixels/WorldPool.h"
 
-#include <algorithm>
-
 namespace quarn::host {
-
-namespace {
-
-// The layout a new world for the use would have (sizes and padding below 0 are 0).
-bool fits(const HostWorld& world, const WorldUse& use) {
-    return world.width() == std::max<A_long>(use.width, 0) &&
-           world.height() == std::max<A_long>(use.height, 0) && world.format() == use.format &&
-           world.paddingPixels() == std::max<A_long>(use.paddingPixels, 0);
-}
-
-}  // namespace
 
 HostWorld* WorldPool::addLive(std::shared_ptr<HostWorld> world, const WorldUse* use,
                               PristineFill fill) {
     HostWorld* raw = world.get();
-    worlds_[raw] = Live{std::move(world), use ? Slot{use->layer, use->timeOffset} : Slot{},
+    worlds_[raw] = Live{std::move(world),
+                        use ? SpareWorlds::Slot{use->layer, use->timeOffset} : SpareWorlds::Slot{},
                         use != nullptr, std::move(fill)};
     return raw;
 }
@@ -27,20 +15,8 @@ HostWorld* WorldPool::add(std::unique_ptr<HostWorld> world) {
     return addLive(std::move(world), nullptr);
 }
 
-std::optional<WorldPool::Spare> WorldPool::reuse(const WorldUse& use) {
-    const auto it = spare_.find(Slot{use.layer, use.timeOffset});
-    if (it == spare_.end()) return std::nullopt;
-    Spare spare = std::move(it->second);
-    spare_.erase(it);
-    // Still read by someone else (a frame's output not yet read back): left to them.
-    if (spare.world.use_count() != 1 || spare.world->hasReaders()) return std::nullopt;
-    // Written past its rows while released (through a record kept too long): not used again.
-    if (!fits(*spare.world, use) || !spare.world->guardsIntact()) return std::nullopt;
-    return spare;
-}
-
 HostWorld* WorldPool::make(const WorldUse& use) {
-    if (std::optional<Spare> spare = reuse(use)) {
+    if (std::optional<SpareWorlds::Spare> spare = spares_.take(use)) {
         spare->world->renew();
         return addLive(std::move(spare->world), &use);
     }
@@ -50,7 +26,7 @@ HostWorld* WorldPool::make(const WorldUse& use) {
 
 HostWorld* WorldPool::make(const WorldUse& use, const LayerContent& content,
                            const std::function<ImageView()>& picture) {
-    if (std::optional<Spare> spare = reuse(use)) {
+    if (std::optional<SpareWorlds::Spare> spare = spares_.take(use)) {
         spare->fill.renew(*spare->world, content, picture);
         return addLive(std::move(spare->world), &use, std::move(spare->fill));
     }
@@ -71,22 +47,11 @@ void WorldPool::release(HostWorld* world) {
     if (it == worlds_.end()) return;
     Live live = std::move(it->second);
     worlds_.erase(it);
-    if (live.reusable) keep(std::move(live.world), live.slot, std::move(live.fill));
+    if (live.reusable) spares_.keep(std::move(live.world), live.slot, std::move(live.fill));
 }
 
 void WorldPool::retire(std::shared_ptr<HostWorld> world, A_long layer, std::int64_t timeOffset) {
-    keep(std::move(world), Slot{layer, timeOffset}, PristineFill{});
-}
-
-void WorldPool::keep(std::shared_ptr<HostWorld> world, Slot slot, PristineFill fill) {
-    // A world written past its rows is not trusted again (its breach was reported already).
-    if (!world || !world->guardsIntact()) return;
-    spare_[slot] = Spare{std::move(world), ++retired_, std::move(fill)};
-    if (spare_.size() <= spareWorlds) return;
-    const auto oldest = std::min_element(
-        spare_.begin(), spare_.end(),
-        [](const auto& a, const auto& b) { return a.second.retired < b.second.retired; });
-    spare_.erase(oldest);
+    spares_.keep(std::move(world), SpareWorlds::Slot{layer, timeOffset}, PristineFill{});
 }
 
 HostWorld* WorldPool::find(const PF_EffectWorld* record) const {
@@ -96,9 +61,8 @@ HostWorld* WorldPool::find(const PF_EffectWorld* record) const {
 }
 
 std::size_t WorldPool::pristineCopies() const {
-    std::size_t copies = 0;
+    std::size_t copies = spares_.pristineCopies();
     for (const auto& [key, live] : worlds_) copies += live.fill.kept();
-    for (const auto& [slot, spare] : spare_) copies += spare.fill.kept();
     return copies;
 }
 
