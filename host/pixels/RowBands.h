@@ -12,9 +12,10 @@ namespace quarn::host {
 // and writes: each thread gets at least rowBandBytes of it, so a small world runs on the calling
 // thread alone and pays no thread start-up. The bands are disjoint; `band` must not throw.
 inline constexpr std::size_t rowBandBytes = 128 * 1024;
-// The loops are bound by memory: a 1080p world took as long on 10 threads as on 7 of a 15-core
-// machine, while a team of every core (OpenMP's default without LibTorch) waited on whichever
-// spinning thread the machine's other work held up, ten times as long on a busy machine.
+// The loops are bound by memory: past a few threads more only wait on each other, and a team of
+// every core (OpenMP's default without LibTorch) waits on whichever spinning thread the machine's
+// other work holds up. host_bench's BM_CopyFrameThroughHostVsMemcpy, run at OMP_NUM_THREADS from
+// 4 to the machine's cores, shows where more threads stop helping.
 inline constexpr int rowBandThreads = 8;
 
 void runRowBands(A_long rows, std::size_t bytes, void (*band)(void* context, A_long begin, A_long end),
