@@ -1,16 +1,15 @@
 #include "model/ModelBytes.h"
 
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <new>
 #include <stdexcept>
 
-#include <sys/stat.h>
-
+#include "ModelKeys.h"
 #include "common/Failure.h"
 #include "common/Logging.h"
 #include "common/Text.h"
+#include "platform/os/RegularFile.h"
 #include "platform/os/TextEncoding.h"
 
 #if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
@@ -22,31 +21,27 @@ namespace quarn {
 namespace {
 
 constexpr std::align_val_t bufferAlignment{64};
-// Larger than any model; a size beyond it is a damaged path, not a file to allocate for.
-constexpr std::uint64_t largestModelFile = std::uint64_t{4} << 30;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
 
 void alignedBufferDeleter(char* block) { ::operator delete[](block, bufferAlignment); }
 
 ModelBytes readFileAligned(std::wstring path) {
-    FileHandle file(std::fopen(os::narrowFromWide(path).c_str(), "rb"));
-    if (!file) failWith("file not found");
-    // A folder opens for reading too, and seeking to its end reports a size near 2^63.
-    struct stat status {};
-    if (fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) failWith("not a regular file");
-
-    // A failed seek would give -1 and wrap the buffer size, so both seeks are checked.
-    if (fseeko(file.get(), 0, SEEK_END) != 0) failWith("cannot seek in file");
-    const off_t end = ftello(file.get());
-    if (end < 0 || fseeko(file.get(), 0, SEEK_SET) != 0) failWith("cannot seek in file");
-    const auto size = static_cast<std::uint64_t>(end);
-    if (size > largestModelFile) failWith("file too large for a model");
+    // Only a regular file is opened, and without waiting: a named pipe in the plug-in's folder
+    // would otherwise hold the host's render until something writes to it.
+    os::ReadableFile file(os::narrowFromWide(path));
+    switch (file.kind()) {
+        case os::PathKind::regularFile:
+            break;
+        case os::PathKind::missing:
+        case os::PathKind::unreadable:
+            failWith("file not found");
+        default:
+            // A folder or a device would give a size that is no file's (near 2^63, or 0).
+            failWith("not a regular file: {}", os::pathKindName(file.kind()));
+    }
+    const std::uint64_t size = file.size();
+    if (size > build::largestModelFile) failWith("file too large for a model");
 
     const std::uint64_t bufferSize = (size & ~std::uint64_t{15}) + 16;
     logTrace("size {}", static_cast<std::int64_t>(size));
@@ -60,8 +55,7 @@ ModelBytes readFileAligned(std::wstring path) {
 
     // A short read would leave zeros where the archive's bytes belong; the loader would then
     // fail on a damaged archive instead of a missing one, so it fails here.
-    if (std::fread(block, 1, size, file.get()) != size) failWith("file could not be read completely");
-    file.reset();
+    if (!file.read(block, size)) failWith("file could not be read completely");
     return ModelBytes{size, std::move(buffer)};
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <numeric>
 #include <stdexcept>
 
 #include "support/LogCapture.h"
+#include "support/NamedPipe.h"
 #include "ModelTestSupport.h"
 #include "model/MemoryReadAdapter64.h"
 #include "model/ModelBytes.h"
@@ -158,24 +160,39 @@ TEST(LoadResource, FailuresLogTheirCauseAndThrowPlainExceptions) {
     }
 }
 
-TEST(LoadResource, AFolderOrAFileBeyondAnyModelFailsBeforeAnyAllocation) {
-    // A folder opens for reading and seeks to a size near 2^63; a file past 4 GiB is no model.
-    // Neither must pass for an empty or zero-filled model, nor ask for a buffer of that size.
+TEST(LoadResource, WhatIsNoModelFileFailsWithoutWaitingOrAllocating) {
+    // A folder opens for reading and seeks to a size near 2^63; a file past 4 GiB is no model;
+    // a named pipe's open waits for a writer, and a device reads without end (or nothing). None
+    // must pass for an empty or zero-filled model, ask for a buffer, or hold the render.
     TempFolder folder;
     std::filesystem::create_directory(folder.path() / "folder.bin");
+    std::filesystem::create_directory_symlink(folder.path() / "folder.bin", folder.path() / "linked.bin");
+    std::filesystem::create_symlink("/dev/zero", folder.path() / "zero.bin");
     {
         std::ofstream sparse(folder.path() / "huge.bin", std::ios::binary);
     }
     std::filesystem::resize_file(folder.path() / "huge.bin", (std::uintmax_t{4} << 30) + 1);
+    const testing::NamedPipe pipe(folder.path() / "pipe.bin");
     const struct {
-        const char* file;
+        std::filesystem::path file;
         const char* cause;
-    } cases[] = {{"folder.bin", "not a regular file"}, {"huge.bin", "file too large for a model"}};
+    } cases[] = {
+        {folder.path() / "folder.bin", "not a regular file: a folder"},
+        {folder.path() / "linked.bin", "not a regular file: a folder"},
+        {folder.path() / "huge.bin", "file too large for a model"},
+        {pipe.path(), "not a regular file: a named pipe"},
+        {folder.path() / "zero.bin", "not a regular file: a device"},
+        {"/dev/null", "not a regular file: a device"},
+    };
     for (const auto& c : cases) {
         LogCapture log;
         ModelBytes out;
-        EXPECT_THROW(loadResource(wide(folder.path() / c.file), out, true, testing::testKey), std::exception);
+        const bool ended = pipe.endsWithin(std::chrono::seconds(10), [&] {
+            EXPECT_THROW(loadResource(wide(c.file), out, true, testing::testKey), std::exception);
+        });
+        EXPECT_TRUE(ended) << c.file;
         EXPECT_TRUE(log.has(spdlog::level::err, c.cause)) << c.file;
+        EXPECT_FALSE(log.has(spdlog::level::err, "file not found")) << c.file;
         EXPECT_TRUE(log.has(spdlog::level::err, "loading resource failed")) << c.file;
         EXPECT_EQ(log.countContaining("buffer size"), 0u) << c.file;
         EXPECT_FALSE(out.data) << c.file;
