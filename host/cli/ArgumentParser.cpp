@@ -2,22 +2,46 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
+#include <string_view>
 
 #include "host/cli/CliError.h"
 #include "host/cli/ImageFiles.h"
 #include "host/cli/ParamUnits.h"
+#include "host/cli/ShortText.h"
 
 namespace quarn::cli {
 
 namespace {
 
-std::optional<int> parseNonNegative(const std::string& text) {
-    const auto value = parseInteger(text);
-    if (!value || *value < 0) return std::nullopt;
-    return static_cast<int>(*value);
+// A whole number in decimal digits (an optional '+' first) that 64 bits hold; `tooLarge` is
+// set for digits past that.
+std::optional<std::int64_t> parseWhole(std::string_view text, bool& tooLarge) {
+    tooLarge = false;
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || text.front() == '-') return std::nullopt;
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (end != text.data() + text.size()) return std::nullopt;
+    if (error == std::errc::result_out_of_range) tooLarge = true;
+    if (error != std::errc()) return std::nullopt;
+    return value;
+}
+
+// The file number of frame 0 in the image sequences.
+std::int64_t parseStart(const std::string& option, const std::string& text) {
+    bool tooLarge = false;
+    const auto value = parseWhole(text, tooLarge);
+    if (!value) {
+        throw usageError(fmt::format("{} takes a file number from 0 to {}, not \"{}\"", option,
+                                     std::numeric_limits<std::int64_t>::max(), shortText(text)));
+    }
+    return *value;
 }
 
 // "KEY=VALUE" with a non-empty key and value.
@@ -26,7 +50,8 @@ std::pair<std::string, std::string> splitAssignment(const std::string& option,
                                                     const char* alternative = "") {
     const auto equals = text.find('=');
     if (equals == std::string::npos || equals == 0 || equals + 1 >= text.size()) {
-        throw usageError(fmt::format("{} takes {}, not \"{}\"{}", option, form, text, alternative));
+        throw usageError(
+            fmt::format("{} takes {}, not \"{}\"{}", option, form, shortText(text), alternative));
     }
     return {text.substr(0, equals), text.substr(equals + 1)};
 }
@@ -42,26 +67,27 @@ ParamSetting parseParamSetting(const std::string& option, const std::string& tex
 LayerSetting parseLayerSetting(const std::string& option, const std::string& text) {
     auto [key, file] = splitAssignment(option, text, "ID=FILE");
     const auto id = parseInteger(key);
-    if (!id) throw usageError(fmt::format("{} takes ID=FILE, not \"{}\"", option, text));
+    if (!id) throw usageError(fmt::format("{} takes ID=FILE, not \"{}\"", option, shortText(text)));
     return {static_cast<int>(*id), file};
 }
 
 HostKind parseHost(const std::string& text) {
     if (text == "aftereffects") return HostKind::afterEffects;
     if (text == "premiere") return HostKind::premiere;
-    throw usageError(fmt::format("--host takes aftereffects or premiere, not \"{}\"", text));
+    throw usageError(
+        fmt::format("--host takes aftereffects or premiere, not \"{}\"", shortText(text)));
 }
 
 int parseDepth(const std::string& text) {
     if (text == "8" || text == "16" || text == "32") return std::stoi(text);
-    throw usageError(fmt::format("--depth takes 8, 16 or 32, not \"{}\"", text));
+    throw usageError(fmt::format("--depth takes 8, 16 or 32, not \"{}\"", shortText(text)));
 }
 
 int parseCount(const std::string& option, const std::string& text, int least, int most) {
     const auto value = parseInteger(text);
     if (!value || *value < least || *value > most) {
         throw usageError(fmt::format("{} takes a whole number from {} to {}, not \"{}\"", option,
-                                     least, most, text));
+                                     least, most, shortText(text)));
     }
     return static_cast<int>(*value);
 }
@@ -82,20 +108,22 @@ void parseOptions(const std::vector<std::string>& args, const OptionTable& table
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.rfind("--", 0) != 0) {
-            throw usageError(fmt::format("unexpected argument \"{}\" (see velmora --help)", arg));
+            throw usageError(
+                fmt::format("unexpected argument \"{}\" (see velmora --help)", shortText(arg)));
         }
         const auto equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
         if (const auto flag = table.flags.find(name); flag != table.flags.end()) {
             if (equals != std::string::npos)
-                throw usageError(fmt::format("{} takes no value, not \"{}\"", name, arg));
+                throw usageError(
+                    fmt::format("{} takes no value, not \"{}\"", name, shortText(arg)));
             flag->second();
             continue;
         }
         const auto handler = table.values.find(name);
         if (handler == table.values.end()) {
             throw usageError(
-                fmt::format("unknown option {} of {} (see velmora --help)", name, args[0]));
+                fmt::format("unknown option {} of {} (see velmora --help)", shortText(name), args[0]));
         }
         std::string value;
         if (equals != std::string::npos) {
@@ -118,8 +146,12 @@ RenderOptions parseRender(const std::vector<std::string>& args) {
         {"--mode", [&](auto& o, auto& v) { options.mode = nonEmpty(o, v); }},
         {"--param", [&](auto& o, auto& v) { options.params.push_back(parseParamSetting(o, v)); }},
         {"--size", [&](auto&, auto& v) { options.size = parseFrameSize(v); }},
-        {"--input", [&](auto& o, auto& v) { options.input = nonEmpty(o, v); }},
-        {"--start", [&](auto& o, auto& v) { options.start = parseCount(o, v, 0, 1000000000); }},
+        {"--input",
+         [&](auto& o, auto& v) {
+             options.input = nonEmpty(o, v);
+             options.layersBeforeInput = options.layers.size();
+         }},
+        {"--start", [&](auto& o, auto& v) { options.start = parseStart(o, v); }},
         {"--depth", [&](auto&, auto& v) { options.depth = parseDepth(v); }},
         {"--layer", [&](auto& o, auto& v) { options.layers.push_back(parseLayerSetting(o, v)); }},
         {"--mask", [&](auto&, auto& v) { options.masks.push_back(parseMask(v)); }},
@@ -152,7 +184,7 @@ RenderOptions parseRender(const std::vector<std::string>& args) {
     if (!format) {
         throw usageError(fmt::format(
             "--out must name a .png file, or an .exr or .tif file of a 32-bit render, not \"{}\"",
-            options.out));
+            shortText(options.out)));
     }
     if (*format != ImageFormat::png && options.depth != 32) {
         throw usageError(fmt::format(
@@ -186,7 +218,7 @@ FrameSize parseFrameSize(const std::string& text) {
         *height > maxLayerSide) {
         throw usageError(
             fmt::format("--size takes WIDTHxHEIGHT with each side from 1 to {}, not \"{}\"",
-                        maxLayerSide, text));
+                        maxLayerSide, shortText(text)));
     }
     return {static_cast<int>(*width), static_cast<int>(*height)};
 }
@@ -196,25 +228,34 @@ FrameSelection parseFrameRange(const std::string& text, FrameSelection::Unit uni
     const auto dash = text.find('-');
     const std::string firstText = text.substr(0, dash);
     const std::string lastText = dash == std::string::npos ? firstText : text.substr(dash + 1);
-    std::optional<double> first, last;
+    FrameSelection selection{unit};
+    bool valid = false;
     if (frames) {
-        if (auto f = parseNonNegative(firstText)) first = *f;
-        if (auto l = parseNonNegative(lastText)) last = *l;
+        bool firstTooLarge = false, lastTooLarge = false;
+        const auto first = parseWhole(firstText, firstTooLarge);
+        const auto last = parseWhole(lastText, lastTooLarge);
+        if (firstTooLarge || lastTooLarge) {
+            throw usageError(fmt::format("--frames: frame {} is past the largest number 64 bits hold",
+                                         shortText(firstTooLarge ? firstText : lastText)));
+        }
+        valid = first && last && *last >= *first;
+        if (valid) selection.firstFrame = *first, selection.lastFrame = *last;
     } else {
-        first = parseNumber(firstText);
-        last = parseNumber(lastText);
+        const auto first = parseNumber(firstText);
+        const auto last = parseNumber(lastText);
+        valid = first && last && *first >= 0 && *last >= *first;
+        if (valid) selection.firstSecond = *first, selection.lastSecond = *last;
     }
-    const bool valid = first && last && *first >= 0 && *last >= *first;
     if (!valid) {
         throw usageError(
             frames ? fmt::format("--frames takes FRAME or FIRST-LAST (frame numbers from 0, "
                                  "FIRST <= LAST), not \"{}\"",
-                                 text)
+                                 shortText(text))
                    : fmt::format("--time takes SECONDS or START-END (seconds from 0, "
                                  "START <= END), not \"{}\"",
-                                 text));
+                                 shortText(text)));
     }
-    return {unit, *first, *last};
+    return selection;
 }
 
 MaskSetting parseMask(const std::string& text) {
@@ -226,12 +267,13 @@ MaskSetting parseMask(const std::string& text) {
             if (*opacity < 0 || *opacity > 100) {
                 throw usageError(
                     fmt::format("--mask opacity is a percentage from 0 to 100, not \"{}\"",
-                                text.substr(at + 1)));
+                                shortText(text.substr(at + 1))));
             }
             mask = {text.substr(0, at), *opacity};
         }
     }
-    if (mask.name.empty()) throw usageError(fmt::format("--mask needs a text, not \"{}\"", text));
+    if (mask.name.empty())
+        throw usageError(fmt::format("--mask needs a text, not \"{}\"", shortText(text)));
     return mask;
 }
 
@@ -251,7 +293,7 @@ Command parseArguments(const std::vector<std::string>& args) {
     if (args[0] == "params") return parseParams(args);
     throw usageError(fmt::format(
         "unknown command \"{}\": the commands are render and params (see velmora --help)",
-        args[0]));
+        shortText(args[0])));
 }
 
 }  // namespace quarn::cli

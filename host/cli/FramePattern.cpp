@@ -54,12 +54,17 @@ std::optional<NumberField> numberField(const std::string& pattern) {
 
 bool hasFrameNumber(const std::string& pattern) { return numberField(pattern).has_value(); }
 
-std::string framePath(const std::string& pattern, int frame) {
+std::string framePath(const std::string& pattern, std::int64_t frame) {
     const auto field = numberField(pattern);
     if (!field) return pattern;
     const std::string number =
         field->width > 0 ? fmt::format("{:0{}d}", frame, field->width) : std::to_string(frame);
     return pattern.substr(0, field->first) + number + pattern.substr(field->first + field->length);
+}
+
+std::string textBeforeNumber(const std::string& pattern) {
+    const auto field = numberField(pattern);
+    return field ? pattern.substr(0, field->first) : pattern;
 }
 
 }  // namespace quarn::cli

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace quarn::cli {
@@ -8,6 +9,8 @@ namespace quarn::cli {
 // out/frame-0007.png), or a printf-style %d or %0Nd ("clip/a-%04d.png"). A path without either
 // is one file for every frame.
 bool hasFrameNumber(const std::string& pattern);
-std::string framePath(const std::string& pattern, int frame);
+std::string framePath(const std::string& pattern, std::int64_t frame);
+// What comes before the frame number in a pattern that has one (where its files are found).
+std::string textBeforeNumber(const std::string& pattern);
 
 }  // namespace quarn::cli

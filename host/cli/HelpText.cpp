@@ -32,12 +32,15 @@ Options of render:
                        sequence: frame n of the render shows file n.
   --layer ID=FILE      An image or an image sequence for the layer parameter with this id
                        (repeatable).
-  --start N            The file number of frame 0 in the image sequences. Default: 0.
-                       Every file the frames need must be there before anything renders.
+  --start N            The file number of frame 0 in the image sequences. Default: 0, or
+                       without --frames and --time the first sequence's first file.
+                       Every file the frames need must be a regular file before anything
+                       renders.
   --depth 8|16|32      Bits per channel of every world (32 is float). Default: 8.
   --mask TEXT[@OP]     Adds a mask named TEXT to the effect layer, with opacity OP percent
                        (default 100). Text-to-Image uses the visible masks' names as prompts.
-  --frames A[-B]       Renders frame A, or frames A to B (numbers from 0). Default: 0.
+  --frames A[-B]       Renders frame A, or frames A to B (numbers from 0). Default: 0, or
+                       with an image sequence the frames its files cover (to a gap).
   --time S[-E]         Renders the frame at S seconds, or those from S to E seconds (30
                        frames a second).
   --host NAME          aftereffects (default) or premiere.
@@ -85,7 +88,8 @@ Some parameter ids of Velmora (velmora params lists them all):
   A wrong id or value is refused with the parameter's name and the values it takes.
 
 Exit status: 0 when every frame was written; 1 when the render failed (the plug-in's message
-and the failed command are printed); 2 when the command line is wrong.
+and the failed command are printed, or the frame and the file that failed); 2 when the command
+line is wrong (before any frame renders).
 )";
 }
 

@@ -37,9 +37,13 @@ void enableOpenExr() {
 
 cv::Mat readBgra(const std::string& path) {
     enableOpenExr();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        throw usageError(fmt::format("cannot read image {}: no such file", path));
+    {
+        // OpenCV opens the path itself, and a named pipe's open waits for a writer.
+        const os::ReadableFile file(path);
+        if (!file.isOpen()) {
+            throw usageError(fmt::format("cannot read image {}: {}", path,
+                                         unreadableFileReason(file.kind(), file.error())));
+        }
     }
     cv::Mat image;
     try {
@@ -98,6 +102,17 @@ std::optional<ImageFormat> imageFormatOf(const std::string& path) {
     if (extension == "exr") return ImageFormat::exr;
     if (extension == "tif" || extension == "tiff") return ImageFormat::tiff;
     return std::nullopt;
+}
+
+std::string unreadableFileReason(os::PathKind kind, int error) {
+    switch (kind) {
+        case os::PathKind::missing:
+            return "no such file";
+        case os::PathKind::unreadable:
+            return error != 0 ? std::strerror(error) : "it cannot be read";
+        default:
+            return fmt::format("it is {}, not a regular file", os::pathKindName(kind));
+    }
 }
 
 host::Image readImageFile(const std::string& path) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/pixels/Image.h"
+#include "platform/os/RegularFile.h"
 
 namespace quarn::cli {
 
@@ -15,8 +16,13 @@ std::optional<ImageFormat> imageFormatOf(const std::string& path);
 
 // An image file as the host's picture of a layer frame (A, R, G, B, 0 to 1): 8-bit and 16-bit
 // files are scaled by their white, float files taken as they are; grey and colour images
-// without alpha become opaque. Throws a usage error naming the file when it cannot be read.
+// without alpha become opaque. Only a regular file is read, and nothing waits on one that is
+// not (a named pipe). Throws a usage error naming the file when it cannot be read.
 host::Image readImageFile(const std::string& path);
+
+// Why a path that is no regular file (or cannot be opened) is no image to read: "no such
+// file", "it is a named pipe, not a regular file", or the system's reason.
+std::string unreadableFileReason(os::PathKind kind, int error);
 
 // A rendered frame as a BGRA image for a PNG. Frames of 8-bit worlds become 8-bit images,
 // frames of 16-bit and float worlds 16-bit ones (0 to 1 scaled to 0 to 65535; floats clamped,

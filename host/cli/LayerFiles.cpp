@@ -2,14 +2,14 @@
 
 #include <fmt/format.h>
 
-#include <filesystem>
-#include <system_error>
+#include <limits>
 #include <utility>
 
 #include "host/cli/CliError.h"
 #include "host/cli/FramePattern.h"
 #include "host/cli/ImageFiles.h"
 #include "host/cli/RenderOptions.h"
+#include "platform/os/RegularFile.h"
 
 namespace quarn::cli {
 
@@ -25,6 +25,10 @@ host::Image readLayerImage(const std::string& path) {
     return image;
 }
 
+std::string startText(std::int64_t start) {
+    return start != 0 ? fmt::format(" from --start {}", start) : std::string();
+}
+
 }  // namespace
 
 LayerFiles LayerFiles::still(host::Image image) {
@@ -35,23 +39,27 @@ LayerFiles LayerFiles::still(host::Image image) {
     return files;
 }
 
-LayerFiles LayerFiles::open(const std::string& path, int start, const FrameSpan& frames) {
+LayerFiles LayerFiles::open(const std::string& path, std::int64_t start, const FrameSpan& frames) {
     if (!hasFrameNumber(path)) return still(readLayerImage(path));
+    if (frames.last > std::numeric_limits<std::int64_t>::max() - start) {
+        throw usageError(fmt::format(
+            "--start {}: frame {} of {} would be file number {} + {}, past the largest number 64 "
+            "bits hold",
+            start, frames.last, path, start, frames.last));
+    }
     for (int frame = frames.first; frame <= frames.last; ++frame) {
         const std::string file = framePath(path, start + frame);
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(file, error)) {
-            throw usageError(
-                fmt::format("cannot read image {}: no such file (frame {} of the "
-                            "sequence {}{})",
-                            file, frame, path,
-                            start != 0 ? fmt::format(" from --start {}", start) : std::string()));
+        if (const auto kind = os::pathKindOf(file); kind != os::PathKind::regularFile) {
+            throw usageError(fmt::format("cannot read image {}: {} (frame {} of the sequence {}{})",
+                                         file, unreadableFileReason(kind, 0), frame, path,
+                                         startText(start)));
         }
     }
     const host::Image first = readLayerImage(framePath(path, start + frames.first));
     LayerFiles files;
     files.pattern_ = path;
     files.start_ = start;
+    files.firstFrame_ = frames.first;
     files.frameCount_ = frames.last + 1;
     files.width_ = first.width;
     files.height_ = first.height;
@@ -67,13 +75,24 @@ void LayerFiles::attach(host::Composition& composition, PF_ParamIndex index) && 
     reader.width = width_;
     reader.height = height_;
     reader.count = static_cast<std::size_t>(frameCount_);
-    reader.read = [pattern = pattern_, start = start_, width = width_,
+    // Frame k of the layer shows at frame k of the render, so k names the frame that fails.
+    reader.read = [pattern = pattern_, start = start_, firstFrame = firstFrame_, width = width_,
                    height = height_](std::size_t frame) {
-        const std::string file = framePath(pattern, start + static_cast<int>(frame));
-        host::Image image = readImageFile(file);
+        const auto number = static_cast<std::int64_t>(frame);
+        const std::string file = framePath(pattern, start + number);
+        host::Image image;
+        try {
+            image = readImageFile(file);
+        } catch (const CliError& e) {
+            // The render has begun: a file that fails now is a failed render, not a wrong
+            // command line.
+            throw renderError(fmt::format("frame {}: {}", frame, e.what()));
+        }
         if (image.width != width || image.height != height) {
-            throw usageError(fmt::format("{} is {} x {}, the other frames of {} are {} x {}", file,
-                                         image.width, image.height, pattern, width, height));
+            throw renderError(fmt::format(
+                "frame {}: {} is {} x {}, but the frames of {} are {} x {} from frame {} ({}) on",
+                frame, file, image.width, image.height, pattern, width, height, firstFrame,
+                framePath(pattern, start + firstFrame)));
         }
         return image;
     };

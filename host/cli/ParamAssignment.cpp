@@ -4,6 +4,7 @@
 
 #include "host/cli/CliError.h"
 #include "host/cli/ParamUnits.h"
+#include "host/cli/ShortText.h"
 
 namespace quarn::cli {
 
@@ -16,7 +17,8 @@ bool isPercent(const PF_ParamDef& def) {
 
 [[noreturn]] void refuse(const PF_ParamDef& def, std::string_view text) {
     throw usageError(fmt::format("parameter {} (\"{}\", {}) takes {}, not \"{}\"", def.uu.id,
-                                 def.name, paramKindName(def), describeAcceptedValues(def), text));
+                                 def.name, paramKindName(def), describeAcceptedValues(def),
+                                 shortText(text)));
 }
 
 }  // namespace

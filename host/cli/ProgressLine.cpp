@@ -42,10 +42,11 @@ void ProgressLine::interrupt() {
     lineOpen_ = false;
 }
 
-void ProgressLine::summary() {
+void ProgressLine::summary(const std::string& range) {
     interrupt();
     if (total_ <= 1) return;
-    fmt::print(stream_, "velmora: rendered {} frames in {}\n", done_, timingText(done_, seconds()));
+    fmt::print(stream_, "velmora: rendered {} frames{} in {}\n", done_,
+               range.empty() ? "" : " (" + range + ")", timingText(done_, seconds()));
     std::fflush(stream_);
 }
 

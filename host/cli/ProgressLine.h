@@ -19,9 +19,9 @@ public:
     void frameDone(int frame, const std::string& path);
     // Ends a line rewritten in place, so that what follows starts on a line of its own.
     void interrupt();
-    // The last line of a render of several frames: how many, in how many seconds, how many a
-    // second.
-    void summary();
+    // The last line of a render of several frames: how many (and which, when `range` says),
+    // in how many seconds, how many a second.
+    void summary(const std::string& range = {});
 
 private:
     double seconds() const;

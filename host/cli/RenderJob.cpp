@@ -24,6 +24,7 @@
 #include "host/cli/PluginConsole.h"
 #include "host/cli/PluginLocation.h"
 #include "host/cli/ProgressLine.h"
+#include "host/cli/RenderFrames.h"
 #include "host/cli/TorchThreads.h"
 #include "host/session/Host.h"
 
@@ -37,26 +38,31 @@ struct RenderInputs {
     FrameSpan frames;
     LayerFiles input;
     std::vector<std::pair<int, LayerFiles>> layers;
+    std::string range;  // the frames the sequences chose, for the summary
 };
 
 RenderInputs readInputs(const RenderOptions& options) {
     // The host's composition starts with this clock.
     const host::EffectLayer clock;
-    const FrameSpan frames = framesOf(options.frames, clock.timeScale, clock.timeStep);
+    const RenderFrames chosen = renderFrames(options, clock.timeScale, clock.timeStep);
+    const FrameSpan frames = chosen.frames;
     if (frames.count() > 1 && !hasFrameNumber(options.out)) {
         throw usageError(fmt::format(
-            "{} frames need a numbered --out pattern such as out/frame-####.png, not \"{}\"",
-            frames.count(), options.out));
+            "{} frames{} need a numbered --out pattern such as out/frame-####.png, not \"{}\"",
+            frames.count(), chosen.range.empty() ? "" : " (the files of the sequences)",
+            options.out));
     }
+    for (const auto& warning : chosen.warnings) fmt::print(stderr, "velmora: warning: {}\n", warning);
     const std::string pluginPath = locatePlugin(options.plugin.value_or(""));
     const FrameSize size = options.size.value_or(defaultFrameSize);
     RenderInputs inputs{pluginPath,
                         frames,
-                        options.input ? LayerFiles::open(*options.input, options.start, frames)
+                        options.input ? LayerFiles::open(*options.input, chosen.start, frames)
                                       : LayerFiles::still(host::Image(size.width, size.height)),
-                        {}};
+                        {},
+                        chosen.range};
     for (const auto& layer : options.layers)
-        inputs.layers.emplace_back(layer.id, LayerFiles::open(layer.file, options.start, frames));
+        inputs.layers.emplace_back(layer.id, LayerFiles::open(layer.file, chosen.start, frames));
     // An output that cannot be written fails now, not after the frames were rendered.
     prepareOutputFolder(framePath(options.out, frames.first));
     return inputs;
@@ -157,7 +163,7 @@ public:
     // Renders every frame and writes it; the files written are named also when a later frame
     // fails. A frame's file is written while the next frames render, and named (or its failure
     // thrown) in frame order, after the first render that finds it done.
-    void renderAll(const FrameSpan& frames) {
+    void renderAll(const FrameSpan& frames, const std::string& range) {
         ProgressLine progress(frames.count(), console_.err());
         FrameWriter writer([&](int frame, const std::string& path) {
             written_.push_back(path);
@@ -186,7 +192,7 @@ public:
             listWritten();
             std::rethrow_exception(failure);
         }
-        if (!options_.quiet) progress.summary();
+        if (!options_.quiet) progress.summary(range);
     }
 
     void listWritten() const {
@@ -206,8 +212,8 @@ private:
             std::string text =
                 fmt::format("frame {}: {}", frame,
                             failureText(echo_.take(), result_.failedCommand, result_.err));
-            if (const std::string missing = missingModelFiles(pluginPath_); !missing.empty())
-                text += "; " + missing;
+            if (const std::string note = modelFilesNote(pluginPath_); !note.empty())
+                text += "; " + note;
             throw renderError(text);
         }
         if (result_.output.empty())
@@ -242,7 +248,7 @@ int runRender(const RenderOptions& options) {
     checkMode(composition, options, console.err());
 
     FrameRenderer renderer(*host, echo, options, inputs.pluginPath, console);
-    renderer.renderAll(inputs.frames);
+    renderer.renderAll(inputs.frames, inputs.range);
     session.finish();
     renderer.listWritten();
     return exitSuccess;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,8 +34,10 @@ struct FrameSize {
 struct FrameSelection {
     enum class Unit { frames, seconds };
     Unit unit = Unit::frames;
-    double first = 0;
-    double last = 0;
+    std::int64_t firstFrame = 0;  // with Unit::frames
+    std::int64_t lastFrame = 0;
+    double firstSecond = 0;  // with Unit::seconds
+    double lastSecond = 0;
 };
 
 // Everything `velmora render` was asked to do, as typed; nothing here has met the plug-in yet.
@@ -43,11 +46,14 @@ struct RenderOptions {
     std::vector<ParamSetting> params;  // in command-line order
     std::optional<FrameSize> size;
     std::optional<std::string> input;  // an image, or a numbered pattern of an image sequence
-    int start = 0;                     // the file number of frame 0 in the image sequences
+    std::size_t layersBeforeInput = 0;  // the --layer settings given before --input
+    // The file number of frame 0 in the image sequences; without it, 0, or with neither
+    // --frames nor --time the first sequence's first file.
+    std::optional<std::int64_t> start;
     int depth = 8;
     std::vector<LayerSetting> layers;
     std::vector<MaskSetting> masks;
-    FrameSelection frames;
+    std::optional<FrameSelection> frames;  // none: frame 0, or the frames the sequences cover
     HostKind host = HostKind::afterEffects;
     std::string out = "velmora.png";
     std::optional<std::string> plugin;

@@ -3,7 +3,9 @@
 #include "host/cli/ArgumentParser.h"
 #include "host/cli/CliError.h"
 #include "host/cli/FramePattern.h"
+#include "host/cli/FrameRange.h"
 #include "host/cli/ImageFiles.h"
+#include "host/cli/ShortText.h"
 
 namespace quarn::cli {
 namespace {
@@ -46,9 +48,10 @@ TEST(ArgumentParser, ReadsEveryOptionOfRender) {
     EXPECT_DOUBLE_EQ(o.masks[0].opacity, 40);
     EXPECT_EQ(o.masks[1].name, "me@home");  // no number after '@': part of the prompt
     EXPECT_DOUBLE_EQ(o.masks[1].opacity, 100);
-    EXPECT_EQ(o.frames.unit, FrameSelection::Unit::frames);
-    EXPECT_EQ(o.frames.first, 3);
-    EXPECT_EQ(o.frames.last, 5);
+    ASSERT_TRUE(o.frames);
+    EXPECT_EQ(o.frames->unit, FrameSelection::Unit::frames);
+    EXPECT_EQ(o.frames->firstFrame, 3);
+    EXPECT_EQ(o.frames->lastFrame, 5);
     EXPECT_EQ(o.host, HostKind::premiere);
     EXPECT_EQ(o.out, "out/f-###.png");
     EXPECT_EQ(o.plugin, "/x/V.quarnplugin");
@@ -65,7 +68,7 @@ TEST(ArgumentParser, EveryOptionTakesItsValueAfterAnEqualsSign) {
     EXPECT_EQ(o.depth, 32);
     EXPECT_EQ(o.layers.at(0).file, "a.exr");
     EXPECT_DOUBLE_EQ(o.masks.at(0).opacity, 50);
-    EXPECT_DOUBLE_EQ(o.frames.last, 2);
+    EXPECT_DOUBLE_EQ(o.frames->lastSecond, 2);
     EXPECT_EQ(o.host, HostKind::premiere);
     EXPECT_EQ(o.out, "o-#.tif");
     EXPECT_EQ(o.plugin, "p.quarnplugin");
@@ -85,19 +88,18 @@ TEST(ArgumentParser, DefaultsRenderOneFrameInAfterEffects) {
     EXPECT_FALSE(o.input);
     EXPECT_EQ(o.depth, 8);
     EXPECT_EQ(o.host, HostKind::afterEffects);
-    EXPECT_EQ(o.frames.first, 0);
-    EXPECT_EQ(o.frames.last, 0);
+    EXPECT_FALSE(o.frames) << "frame 0, or the frames the sequences cover";
     EXPECT_EQ(o.out, "velmora.png");
-    EXPECT_EQ(o.start, 0);
+    EXPECT_FALSE(o.start);
     EXPECT_FALSE(o.threads);
     EXPECT_FALSE(o.quiet);
 }
 
 TEST(ArgumentParser, TimeRangesAreSeconds) {
     const auto o = parseRender({"--time", "0.5-2"});
-    EXPECT_EQ(o.frames.unit, FrameSelection::Unit::seconds);
-    EXPECT_DOUBLE_EQ(o.frames.first, 0.5);
-    EXPECT_DOUBLE_EQ(o.frames.last, 2.0);
+    EXPECT_EQ(o.frames->unit, FrameSelection::Unit::seconds);
+    EXPECT_DOUBLE_EQ(o.frames->firstSecond, 0.5);
+    EXPECT_DOUBLE_EQ(o.frames->lastSecond, 2.0);
 }
 
 TEST(ArgumentParser, HelpWinsAnywhere) {
@@ -142,7 +144,12 @@ TEST(ArgumentParser, RefusesWrongCommandLinesWithTheReason) {
         {{"render", "--quiet=yes"}, "--quiet takes no value"},
         {{"render", "--threads", "0"}, "--threads takes a whole number from 1 to 1024, not \"0\""},
         {{"render", "--threads", "many"}, "--threads takes a whole number"},
-        {{"render", "--start", "-1"}, "--start takes a whole number from 0 to"},
+        {{"render", "--start", "-1"},
+         "--start takes a file number from 0 to 9223372036854775807, not \"-1\""},
+        {{"render", "--start", "9223372036854775808"}, "--start takes a file number from 0 to"},
+        {{"render", "--frames", "-3"}, "--frames takes FRAME or FIRST-LAST"},
+        {{"render", "--frames", "0-99999999999999999999"},
+         "--frames: frame 99999999999999999999 is past the largest number 64 bits hold"},
         {{"render", "--out", "f.exr"},
          "f.exr is a float file: it takes a 32-bit render (--depth 32); 8-bit renders are written "
          "as .png"},
@@ -163,6 +170,62 @@ TEST(ArgumentParser, RefusesWrongCommandLinesWithTheReason) {
     }
 }
 
+TEST(ArgumentParser, AValueTypedAtLengthIsQuotedByItsFirstSixtyCharacters) {
+    const std::string sixty(60, '7');
+    const std::string pasted = sixty + std::string(100000, '9');
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"render", "--depth", pasted},
+          {"render", "--frames", pasted}, {"render", "--start", pasted}, {"render", pasted}}) {
+        try {
+            parseArguments(args);
+            ADD_FAILURE() << "accepted " << args[1];
+        } catch (const CliError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(sixty + "..."), std::string::npos) << text.substr(0, 200);
+            EXPECT_LT(text.size(), 200u) << args[1];
+        }
+    }
+    // A character of several bytes is kept whole; a value of 60 characters stays as it is.
+    EXPECT_EQ(shortText(std::string(59, 'a') + "\u00e9\u00e9"), std::string(59, 'a') + "\u00e9...");
+    EXPECT_EQ(shortText(sixty), sixty);
+}
+
+TEST(ArgumentParser, TheInputKeepsItsPlaceAmongTheLayers) {
+    EXPECT_EQ(parseRender({"--layer", "26=a.png", "--input", "b.png", "--layer", "36=c.png"})
+                  .layersBeforeInput,
+              1u);
+    EXPECT_EQ(parseRender({"--input", "b.png", "--layer", "26=a.png"}).layersBeforeInput, 0u);
+}
+
+TEST(FrameRange, FramesAndTimesPastTheClockAreRefusedByTheirOption) {
+    // At one tick a frame the clock ends at 2^31 - 1 ticks, and the last frame must end by then.
+    const A_long last = lastFrameOnClock(1);
+    EXPECT_EQ(last, 2147483646);
+    FrameSelection frames{FrameSelection::Unit::frames, 5, last};
+    EXPECT_EQ(framesOf(frames, 30, 1).last, last);
+    EXPECT_EQ(framesOf(frames, 30, 1).first, 5);
+    const struct {
+        FrameSelection selection;
+        const char* reason;
+    } cases[] = {
+        {{FrameSelection::Unit::frames, 0, std::int64_t{last} + 1},
+         "--frames: frame 2147483647 is past the last frame the composition's clock holds, frame "
+         "2147483646"},
+        {{FrameSelection::Unit::frames, 0, std::int64_t{1} << 62}, "--frames: frame 4611686018427387904"},
+        {{FrameSelection::Unit::seconds, 0, 0, 0, 1e12}, "--time: 1000000000000 s is past"},
+        {{FrameSelection::Unit::seconds, 0, 0, 0, 1e300}, "--time: 1e+300 s is past"},
+    };
+    for (const auto& c : cases) {
+        try {
+            framesOf(c.selection, 30, 1);
+            ADD_FAILURE() << c.reason;
+        } catch (const CliError& e) {
+            EXPECT_EQ(e.exitCode(), exitUsage);
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(FramePattern, NumbersTheLastRunOfHashesOrAPrintfField) {
     EXPECT_EQ(framePath("out/frame-####.png", 7), "out/frame-0007.png");
     EXPECT_EQ(framePath("out/#/f-##.png", 123), "out/#/f-123.png");  // wider numbers are not cut
@@ -171,6 +234,11 @@ TEST(FramePattern, NumbersTheLastRunOfHashesOrAPrintfField) {
     EXPECT_EQ(framePath("clip/a-%d.png", 12), "clip/a-12.png");
     EXPECT_EQ(framePath("100%/a-%03d.png", 5), "100%/a-005.png");
     EXPECT_EQ(framePath("a-%s.png", 5), "a-%s.png");  // no number field
+    // File numbers are 64-bit: past what an int holds, they are still the number.
+    EXPECT_EQ(framePath("s-####.png", 2500000000), "s-2500000000.png");
+    EXPECT_EQ(framePath("s-%04d.png", 9223372036854775807), "s-9223372036854775807.png");
+    EXPECT_EQ(textBeforeNumber("clip/a-%04d.png"), "clip/a-");
+    EXPECT_EQ(textBeforeNumber("out/#/f-##.png"), "out/#/f-");
     EXPECT_TRUE(hasFrameNumber("a-#.png"));
     EXPECT_TRUE(hasFrameNumber("a-%05d.exr"));
     EXPECT_FALSE(hasFrameNumber("a.png"));

@@ -1,11 +1,14 @@
 // The program with the real module and its stand-in models.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
 #include "CliProcess.h"
+#include "ModelKeys.h"
 
 namespace quarn::cli::testing {
 namespace {
@@ -107,6 +110,52 @@ TEST_F(CliModule, AMissingModelFileIsTheRenderFailureWithThePluginsMessage) {
               result.err.rfind("Model file was not found"))
         << "said once: " << result.err;
     EXPECT_FALSE(std::filesystem::exists(dir.file("velmora.png")));
+}
+
+TEST_F(CliModule, AModelFileThatIsNoRegularFileFailsTheRenderAtOnceSayingWhatItIs) {
+    ScratchDir dir("specialmodels");
+    // The module beside links to the built model files, one of them replaced.
+    const auto folder = dir.path() / "plugin";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(modulePath(), folder / "Velmora.quarnplugin");
+    const auto built = std::filesystem::path(modulePath()).parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(built))
+        if (entry.path().extension() == ".bin")
+            std::filesystem::create_symlink(entry.path(), folder / entry.path().filename());
+    const auto generator = folder / (std::string(build::keyBg128) + ".bin");
+    std::filesystem::create_directories(dir.path() / "elsewhere");
+    const struct {
+        std::function<void()> make;
+        const char* is;
+    } kinds[] = {
+        {[&] { ASSERT_EQ(::mkfifo(generator.c_str(), 0600), 0); }, "is a named pipe"},
+        {[&] { std::filesystem::create_symlink("/dev/zero", generator); }, "is a device"},
+        {[&] { std::filesystem::create_symlink("/dev/null", generator); }, "is a device"},
+        {[&] { std::filesystem::create_directory(generator); }, "is a folder"},
+        {[&] { std::filesystem::create_directory_symlink(dir.path() / "elsewhere", generator); },
+         "is a folder"},
+    };
+    for (const auto& kind : kinds) {
+        std::filesystem::remove(generator);
+        kind.make();
+        // "Low" renders with the 128-pixel generator, whose file this is.
+        const auto result = runVelmoraWithin(
+            60, {"render", "--plugin", (folder / "Velmora.quarnplugin").string(), "--param",
+                 "Resolution=Low", "--size", "96x96", "--out", "m.png"},
+            dir.path());
+        EXPECT_EQ(result.exitCode, 1) << kind.is << "\n" << result.err;
+        // The plug-in's own message as it is; the renderer's note says what the path is.
+        EXPECT_TRUE(contains(result.err,
+                             "velmora: error: frame 0: Model file was not found. This means the "
+                             "installation is probably faulty. Please open support ticket. "
+                             "(Smart Render failed with code 516 (the plug-in reported a "
+                             "failure)); model file " +
+                                 generator.filename().string() + " in " + folder.string() + " " +
+                                 kind.is + ", not a regular file\n"))
+            << result.err;
+        EXPECT_FALSE(contains(result.err, "missing")) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("m.png")));
+    }
 }
 
 TEST_F(CliModule, UnknownIdsAndRangesComeFromTheModulesDeclarations) {

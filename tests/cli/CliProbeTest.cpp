@@ -241,17 +241,31 @@ TEST(CliSequences, FrameNOfTheRenderShowsFileStartPlusNOfEachSequence) {
                    dir.path());
     EXPECT_EQ(before.exitCode, 0) << before.err;
 
-    // A frame of another size is named when it is read; the frames before it stay written.
+    // A frame of another size fails the render that has begun at that frame (its number and
+    // its file, and the frame whose size the layer has); the frames before it stay written.
     ASSERT_TRUE(cv::imwrite(dir.file("seq/s-0007.png"), cv::Mat(4, 4, CV_8UC4, cv::Scalar(0))));
     const auto resized = runVelmora(withProbe({"--input", "seq/s-####.png", "--start", "5",
                                                "--frames", "0-3", "--out", "r-#.png"}),
                                     dir.path());
-    EXPECT_EQ(resized.exitCode, 2);
+    EXPECT_EQ(resized.exitCode, 1);
     EXPECT_TRUE(contains(resized.err,
-                         "velmora: error: seq/s-0007.png is 4 x 4, the other frames of "
-                         "seq/s-####.png are 5 x 3"))
+                         "velmora: error: frame 2: seq/s-0007.png is 4 x 4, but the frames of "
+                         "seq/s-####.png are 5 x 3 from frame 0 (seq/s-0005.png) on\n"))
         << resized.err;
     EXPECT_EQ(resized.out, "wrote r-0.png\nwrote r-1.png\n");
+    // The frame of another size is the first: the frame that fails is still the one read
+    // second, and the message names both.
+    ASSERT_TRUE(cv::imwrite(dir.file("seq/s-0007.png"), sequenceFrame(7)));
+    ASSERT_TRUE(cv::imwrite(dir.file("seq/s-0005.png"), cv::Mat(4, 4, CV_8UC4, cv::Scalar(0))));
+    const auto first = runVelmora(withProbe({"--input", "seq/s-####.png", "--start", "5",
+                                             "--frames", "0-3", "--out", "f-#.png"}),
+                                  dir.path());
+    EXPECT_EQ(first.exitCode, 1);
+    EXPECT_TRUE(contains(first.err,
+                         "velmora: error: frame 1: seq/s-0006.png is 5 x 3, but the frames of "
+                         "seq/s-####.png are 4 x 4 from frame 0 (seq/s-0005.png) on\n"))
+        << first.err;
+    EXPECT_EQ(first.out, "wrote f-0.png\n");
 }
 
 TEST(CliOutput, QuietLeavesTheMessagesWarningsAndErrorsOnly) {

@@ -24,13 +24,12 @@ std::string slurp(const std::filesystem::path& path) {
     return text.str();
 }
 
-}  // namespace
-
-ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::filesystem::path& folder) {
+// Runs the command line that `launcher` begins (empty, or a program that runs the rest).
+ProcessResult runCommand(const std::string& launcher, const std::string& program,
+                         const std::vector<std::string>& args, const std::filesystem::path& folder) {
     const auto out = folder / ".stdout";
     const auto err = folder / ".stderr";
-    std::string command = "cd " + quoted(folder.string()) + " && " + quoted(program);
+    std::string command = "cd " + quoted(folder.string()) + " && " + launcher + quoted(program);
     for (const auto& arg : args) command += " " + quoted(arg);
     command += " >" + quoted(out.string()) + " 2>" + quoted(err.string()) + " </dev/null";
     const int status = std::system(command.c_str());
@@ -43,9 +42,25 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
     return result;
 }
 
+}  // namespace
+
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::filesystem::path& folder) {
+    return runCommand("", program, args, folder);
+}
+
 ProcessResult runVelmora(const std::vector<std::string>& args,
                          const std::filesystem::path& folder) {
     return runProgram(velmoraProgram(), args, folder);
+}
+
+ProcessResult runVelmoraWithin(int seconds, const std::vector<std::string>& args,
+                               const std::filesystem::path& folder,
+                               const std::vector<std::string>& environment) {
+    std::string launcher = "env";
+    for (const auto& setting : environment) launcher += " " + quoted(setting);
+    launcher += " timeout -k 5 " + std::to_string(seconds) + " ";
+    return runCommand(launcher, velmoraProgram(), args, folder);
 }
 
 ScratchDir::ScratchDir(const std::string& name)

@@ -17,6 +17,12 @@ struct ProcessResult {
 ProcessResult runVelmora(const std::vector<std::string>& args, const std::filesystem::path& folder);
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::filesystem::path& folder);
+// The same with settings of the environment ("NAME=VALUE"), stopped after `seconds`: a run
+// that hangs then ends with exit code 124.
+ProcessResult runVelmoraWithin(int seconds, const std::vector<std::string>& args,
+                               const std::filesystem::path& folder,
+                               const std::vector<std::string>& environment = {});
+inline constexpr int timedOut = 124;
 
 // A fresh folder for one test, removed with the object.
 class ScratchDir {

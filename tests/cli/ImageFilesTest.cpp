@@ -10,6 +10,7 @@
 
 #include "host/cli/CliError.h"
 #include "host/cli/ImageFiles.h"
+#include "support/NamedPipe.h"
 
 namespace quarn::cli {
 namespace {
@@ -122,19 +123,28 @@ TEST_F(ImageFiles, FilesBecomeTheHostsPictureScaledByTheirWhite) {
     EXPECT_FLOAT_EQ(red.pixel(0, 0)[3], 0.0f);
 }
 
-TEST_F(ImageFiles, UnreadableFilesAreUsageErrorsNamingTheFile) {
+TEST_F(ImageFiles, UnreadableFilesAreUsageErrorsNamingTheFileAndWhatItIs) {
     std::ofstream(file("notes.png")) << "not a picture";
-    for (const auto& [path, reason] : {std::pair{file("notes.png"), "not an image file"},
-                                       std::pair{file("absent.png"), "no such file"},
-                                       std::pair{folder.string(), "no such file"}}) {
-        try {
-            readImageFile(path);
-            ADD_FAILURE() << path;
-        } catch (const CliError& e) {
-            EXPECT_EQ(e.exitCode(), exitUsage);
-            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
-        }
+    const quarn::testing::NamedPipe pipe(file("pipe.png"));
+    for (const auto& [path, reason] :
+         {std::pair{file("notes.png"), "not an image file this build can decode"},
+          std::pair{file("absent.png"), "no such file"},
+          std::pair{folder.string(), "it is a folder, not a regular file"},
+          std::pair{file("pipe.png"), "it is a named pipe, not a regular file"},
+          std::pair{std::string("/dev/zero"), "it is a device, not a regular file"},
+          std::pair{std::string("/dev/null"), "it is a device, not a regular file"}}) {
+        // Nothing waits for a writer that never comes, nor reads a device without end.
+        const bool ended = pipe.endsWithin(std::chrono::seconds(10), [&, path = path,
+                                                                      reason = reason] {
+            try {
+                readImageFile(path);
+                ADD_FAILURE() << path;
+            } catch (const CliError& e) {
+                EXPECT_EQ(e.exitCode(), exitUsage);
+                EXPECT_EQ(std::string(e.what()), "cannot read image " + path + ": " + reason);
+            }
+        });
+        EXPECT_TRUE(ended) << path;
     }
 }
 

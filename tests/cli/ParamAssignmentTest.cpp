@@ -141,6 +141,16 @@ TEST(ParamAssignment, RefusesValuesOutsideTheDeclaredRangeAndSaysWhy) {
         EXPECT_EQ(std::memcmp(&def, &before, sizeof def), 0)
             << "changed by the refused \"" << c.text << "\"";
     }
+    // A value pasted at length is quoted by its first 60 characters.
+    auto def = slider();
+    try {
+        assignParamValue(def, std::string(100000, '9'));
+        ADD_FAILURE() << "accepted";
+    } catch (const CliError& e) {
+        EXPECT_NE(std::string(e.what()).find("not \"" + std::string(60, '9') + "...\""),
+                  std::string::npos);
+        EXPECT_LT(std::string(e.what()).size(), 200u);
+    }
 }
 
 TEST(ParamUnits, FixedPointAngleRoundTrips) {

@@ -2,7 +2,9 @@
 // the renderer converts, copies its input to its output, and shows the values it received as a
 // message, so that a test can read through the renderer what reached the plug-in.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/hostapi/HostAPI.h"
 
@@ -156,7 +158,26 @@ PF_Err smartPreRender(PF_InData* in, PF_PreRenderExtra* extra) {
     return PF_Err_NONE;
 }
 
+// VELMORA_PROBE_REPLACE=TIME:SOURCE:TARGET moves SOURCE onto TARGET (or, without a SOURCE,
+// removes TARGET) while the frame at TIME renders: a file of a clip that another program
+// changes while the clip renders.
+void replaceFileAsAsked(A_long time) {
+    const char* asked = std::getenv("VELMORA_PROBE_REPLACE");
+    if (asked == nullptr) return;
+    const std::string text(asked);
+    const auto first = text.find(':');
+    const auto second = first == std::string::npos ? first : text.find(':', first + 1);
+    if (second == std::string::npos || std::atol(text.substr(0, first).c_str()) != time) return;
+    const std::string source = text.substr(first + 1, second - first - 1);
+    const std::string target = text.substr(second + 1);
+    if (source.empty())
+        std::remove(target.c_str());
+    else
+        std::rename(source.c_str(), target.c_str());
+}
+
 PF_Err smartRender(PF_InData* in, PF_OutData* out, PF_SmartRenderExtra* extra) {
+    replaceFileAsAsked(in->current_time);
     PF_EffectWorld* input = nullptr;
     PF_EffectWorld* layer = nullptr;
     PF_EffectWorld* output = nullptr;
