@@ -122,8 +122,8 @@ void parseOptions(const std::vector<std::string>& args, const OptionTable& table
         }
         const auto handler = table.values.find(name);
         if (handler == table.values.end()) {
-            throw usageError(
-                fmt::format("unknown option {} of {} (see velmora --help)", shortText(name), args[0]));
+            throw usageError(fmt::format("unknown option {} of {} (see velmora --help)",
+                                         shortText(name), args[0]));
         }
         std::string value;
         if (equals != std::string::npos) {
@@ -235,8 +235,9 @@ FrameSelection parseFrameRange(const std::string& text, FrameSelection::Unit uni
         const auto first = parseWhole(firstText, firstTooLarge);
         const auto last = parseWhole(lastText, lastTooLarge);
         if (firstTooLarge || lastTooLarge) {
-            throw usageError(fmt::format("--frames: frame {} is past the largest number 64 bits hold",
-                                         shortText(firstTooLarge ? firstText : lastText)));
+            throw usageError(
+                fmt::format("--frames: frame {} is past the largest number 64 bits hold",
+                            shortText(firstTooLarge ? firstText : lastText)));
         }
         valid = first && last && *last >= *first;
         if (valid) selection.firstFrame = *first, selection.lastFrame = *last;

@@ -12,9 +12,9 @@ namespace quarn::cli {
 namespace {
 
 [[noreturn]] void refusePastClock(const char* option, const std::string& what, A_long last) {
-    throw usageError(fmt::format(
-        "{}: {} is past the last frame the composition's clock holds, frame {}", option, what,
-        last));
+    throw usageError(
+        fmt::format("{}: {} is past the last frame the composition's clock holds, frame {}", option,
+                    what, last));
 }
 
 int checkedFrame(std::int64_t frame, A_long timeStep) {

@@ -52,7 +52,8 @@ RenderInputs readInputs(const RenderOptions& options) {
             frames.count(), chosen.range.empty() ? "" : " (the files of the sequences)",
             options.out));
     }
-    for (const auto& warning : chosen.warnings) fmt::print(stderr, "velmora: warning: {}\n", warning);
+    for (const auto& warning : chosen.warnings)
+        fmt::print(stderr, "velmora: warning: {}\n", warning);
     const std::string pluginPath = locatePlugin(options.plugin.value_or(""));
     const FrameSize size = options.size.value_or(defaultFrameSize);
     RenderInputs inputs{pluginPath,

@@ -40,20 +40,21 @@ std::set<std::int64_t> fileNumbersOnDisk(const std::string& pattern) {
         // The entry is the number's file, or the folder it lies in when the number names one.
         const std::string file = framePath(pattern, number);
         const std::string entryPath = folder + name;
-        const bool names = file == entryPath ||
-                           (file.size() > entryPath.size() &&
-                            file.compare(0, entryPath.size(), entryPath) == 0 &&
-                            file[entryPath.size()] == '/');
+        const bool names =
+            file == entryPath ||
+            (file.size() > entryPath.size() && file.compare(0, entryPath.size(), entryPath) == 0 &&
+             file[entryPath.size()] == '/');
         if (names && os::pathKindOf(file) != os::PathKind::missing) numbers.insert(number);
     }
     return numbers;
 }
 
 // How many files from `start` on are there without a gap, at most `most`.
-std::int64_t runLength(const std::set<std::int64_t>& numbers, std::int64_t start, std::int64_t most) {
+std::int64_t runLength(const std::set<std::int64_t>& numbers, std::int64_t start,
+                       std::int64_t most) {
     std::int64_t length = 0;
-    for (auto at = numbers.find(start); at != numbers.end() && *at == start + length && length < most;
-         ++at)
+    for (auto at = numbers.find(start);
+         at != numbers.end() && *at == start + length && length < most; ++at)
         ++length;
     return length;
 }
@@ -74,19 +75,22 @@ SequenceRange sequenceRange(const std::vector<std::string>& patterns,
         range.start = *numbers.front().begin();
     }
     // File numbers stay within 64 bits, frames within the composition's clock.
-    const std::int64_t most = std::min<std::int64_t>(
-        std::int64_t{lastFrame} + 1, std::numeric_limits<std::int64_t>::max() - range.start);
+    const std::int64_t roomAfterStart = std::numeric_limits<std::int64_t>::max() - range.start;
+    const std::int64_t most =
+        roomAfterStart < lastFrame ? roomAfterStart + 1 : std::int64_t{lastFrame} + 1;
     std::int64_t count = most;
     for (const auto& files : numbers) count = std::min(count, runLength(files, range.start, most));
     for (std::size_t i = 0; i < patterns.size(); ++i) {
         if (count == 0 && runLength(numbers[i], range.start, most) == 0) {
             const std::string origin =
-                start ? fmt::format("from --start {}", range.start)
-                      : fmt::format("whose frame 0 is file {}, the first of {}; --start sets another",
-                                    range.start, patterns.front());
-            throw usageError(fmt::format("cannot read image {}: no such file (frame 0 of the "
-                                         "sequence {} {})",
-                                         framePath(patterns[i], range.start), patterns[i], origin));
+                start
+                    ? fmt::format("from --start {}", range.start)
+                    : fmt::format("whose frame 0 is file {}, the first of {}; --start sets another",
+                                  range.start, patterns.front());
+            throw usageError(
+                fmt::format("cannot read image {}: no such file (frame 0 of the "
+                            "sequence {} {})",
+                            framePath(patterns[i], range.start), patterns[i], origin));
         }
         // A sequence that ends the frames at a gap, with files after it.
         const std::int64_t missing = range.start + count;

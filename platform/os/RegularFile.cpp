@@ -93,7 +93,8 @@ bool ReadableFile::read(char* buffer, std::uint64_t count) {
     if (descriptor_ < 0) return false;
     while (count > 0) {
         // One read call takes at most SSIZE_MAX bytes, and Linux gives fewer than 2 GiB.
-        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(count, 1u << 30));
+        const std::size_t chunk =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count, 1u << 30));
         const ssize_t got = ::read(descriptor_, buffer, chunk);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return false;

@@ -175,7 +175,9 @@ TEST(ArgumentParser, AValueTypedAtLengthIsQuotedByItsFirstSixtyCharacters) {
     const std::string pasted = sixty + std::string(100000, '9');
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"render", "--depth", pasted},
-          {"render", "--frames", pasted}, {"render", "--start", pasted}, {"render", pasted}}) {
+          {"render", "--frames", pasted},
+          {"render", "--start", pasted},
+          {"render", pasted}}) {
         try {
             parseArguments(args);
             ADD_FAILURE() << "accepted " << args[1];
@@ -211,7 +213,8 @@ TEST(FrameRange, FramesAndTimesPastTheClockAreRefusedByTheirOption) {
         {{FrameSelection::Unit::frames, 0, std::int64_t{last} + 1},
          "--frames: frame 2147483647 is past the last frame the composition's clock holds, frame "
          "2147483646"},
-        {{FrameSelection::Unit::frames, 0, std::int64_t{1} << 62}, "--frames: frame 4611686018427387904"},
+        {{FrameSelection::Unit::frames, 0, std::int64_t{1} << 62},
+         "--frames: frame 4611686018427387904"},
         {{FrameSelection::Unit::seconds, 0, 0, 0, 1e12}, "--time: 1000000000000 s is past"},
         {{FrameSelection::Unit::seconds, 0, 0, 0, 1e300}, "--time: 1e+300 s is past"},
     };

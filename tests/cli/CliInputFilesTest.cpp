@@ -19,11 +19,6 @@ namespace {
 // Long enough for a sanitized start-up, far shorter than a hang.
 constexpr int limitSeconds = 60;
 
-std::vector<std::string> withProbe(std::vector<std::string> args) {
-    args.insert(args.begin(), {"render", "--plugin", probePlugin()});
-    return args;
-}
-
 // Frame n of a clip: 5 x 3 with its own blue.
 cv::Mat clipFrame(int n) { return cv::Mat(3, 5, CV_8UC4, cv::Scalar(10 * n, 20, 30, 255)); }
 
@@ -45,13 +40,15 @@ TEST(CliInputs, ASpecialFileWhereAnImageBelongsIsRefusedAtOnceForWhatItIs) {
         std::vector<std::string> args;
         std::string error;
     } cases[] = {
-        {{"--input", "pipe.png"}, "cannot read image pipe.png: it is a named pipe, not a regular file"},
+        {{"--input", "pipe.png"},
+         "cannot read image pipe.png: it is a named pipe, not a regular file"},
         {{"--layer", "1042=pipe.png"},
          "cannot read image pipe.png: it is a named pipe, not a regular file"},
         {{"--input", "seq/s-####.png", "--frames", "0-2", "--out", "o-#.png"},
          "cannot read image seq/s-0001.png: it is a named pipe, not a regular file (frame 1 of "
          "the sequence seq/s-####.png)"},
-        {{"--input", "/dev/zero"}, "cannot read image /dev/zero: it is a device, not a regular file"},
+        {{"--input", "/dev/zero"},
+         "cannot read image /dev/zero: it is a device, not a regular file"},
         {{"--layer", "1042=/dev/null"},
          "cannot read image /dev/null: it is a device, not a regular file"},
         {{"--input", "still.png", "--layer", "1042=folder.png"},
@@ -71,10 +68,9 @@ TEST(CliFrames, FileNumbersAreSixtyFourBitAndNumbersPastThemAreRefusedByTheirOpt
     ScratchDir dir("numbers");
     // Past what an int holds: --start 1000000000 and frame 1500000000 are file 2500000000.
     ASSERT_TRUE(cv::imwrite(dir.file("s-2500000000.png"), clipFrame(1)));
-    const auto far = runVelmora(
-        withProbe({"--start", "1000000000", "--frames", "1500000000", "--input", "s-####.png",
-                   "--out", "far.png"}),
-        dir.path());
+    const auto far = runVelmora(withProbe({"--start", "1000000000", "--frames", "1500000000",
+                                           "--input", "s-####.png", "--out", "far.png"}),
+                                dir.path());
     EXPECT_EQ(far.exitCode, 0) << far.err;
     EXPECT_EQ(far.out, "wrote far.png\n");
     EXPECT_TRUE(contains(far.err, "time 1500000000")) << far.err;
@@ -90,7 +86,8 @@ TEST(CliFrames, FileNumbersAreSixtyFourBitAndNumbersPastThemAreRefusedByTheirOpt
          "--frames: frame 99999999999999999999 is past the largest number 64 bits hold"},
         {{"--time", "100000000", "--out", "x.png"},
          "--time: 100000000 s is past the last frame the composition's clock holds"},
-        {{"--start", "-1"}, "--start takes a file number from 0 to 9223372036854775807, not \"-1\""},
+        {{"--start", "-1"},
+         "--start takes a file number from 0 to 9223372036854775807, not \"-1\""},
         {{"--start", "9223372036854775808"}, "--start takes a file number from 0 to"},
         {{"--start", "9223372036854775800", "--frames", "8", "--input", "s-####.png", "--out",
           "x.png"},
@@ -137,8 +134,7 @@ TEST(CliClips, AFileThatFailsAfterTheRenderBeganEndsItWithExitOneAtItsFrame) {
          "1:big.png:seq/s-0003.png",
          "frame 3: seq/s-0003.png is 4 x 4, but the frames of seq/s-####.png are 5 x 3 from "
          "frame 0 (seq/s-0000.png) on"},
-        {[&] { ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0); },
-         "1:pipe:seq/s-0003.png",
+        {[&] { ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0); }, "1:pipe:seq/s-0003.png",
          "frame 3: cannot read image seq/s-0003.png: it is a named pipe, not a regular file"},
         {[] {}, "1::seq/s-0003.png", "frame 3: cannot read image seq/s-0003.png: no such file"},
     };
@@ -154,7 +150,8 @@ TEST(CliClips, AFileThatFailsAfterTheRenderBeganEndsItWithExitOneAtItsFrame) {
             dir.path(), {"VELMORA_PROBE_REPLACE=" + change.replace});
         EXPECT_EQ(result.exitCode, 1) << change.replace << "\n" << result.err;
         EXPECT_TRUE(contains(result.err, "velmora: error: " + change.error + "\n"))
-            << change.replace << "\n" << result.err;
+            << change.replace << "\n"
+            << result.err;
         EXPECT_EQ(result.out, "wrote c/o-0.png\nwrote c/o-1.png\nwrote c/o-2.png\n")
             << change.replace;
     }

@@ -139,10 +139,11 @@ TEST_F(CliModule, AModelFileThatIsNoRegularFileFailsTheRenderAtOnceSayingWhatItI
         std::filesystem::remove(generator);
         kind.make();
         // "Low" renders with the 128-pixel generator, whose file this is.
-        const auto result = runVelmoraWithin(
-            60, {"render", "--plugin", (folder / "Velmora.quarnplugin").string(), "--param",
-                 "Resolution=Low", "--size", "96x96", "--out", "m.png"},
-            dir.path());
+        const auto result =
+            runVelmoraWithin(60,
+                             {"render", "--plugin", (folder / "Velmora.quarnplugin").string(),
+                              "--param", "Resolution=Low", "--size", "96x96", "--out", "m.png"},
+                             dir.path());
         EXPECT_EQ(result.exitCode, 1) << kind.is << "\n" << result.err;
         // The plug-in's own message as it is; the renderer's note says what the path is.
         EXPECT_TRUE(contains(result.err,

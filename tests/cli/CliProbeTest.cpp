@@ -14,11 +14,6 @@
 namespace quarn::cli::testing {
 namespace {
 
-std::vector<std::string> withProbe(std::vector<std::string> args) {
-    args.insert(args.begin(), {"render", "--plugin", probePlugin()});
-    return args;
-}
-
 // A 5 x 3 picture whose every channel, alpha included, differs from pixel to pixel.
 cv::Mat gradient() {
     cv::Mat image(3, 5, CV_8UC4);

@@ -26,7 +26,8 @@ std::string slurp(const std::filesystem::path& path) {
 
 // Runs the command line that `launcher` begins (empty, or a program that runs the rest).
 ProcessResult runCommand(const std::string& launcher, const std::string& program,
-                         const std::vector<std::string>& args, const std::filesystem::path& folder) {
+                         const std::vector<std::string>& args,
+                         const std::filesystem::path& folder) {
     const auto out = folder / ".stdout";
     const auto err = folder / ".stderr";
     std::string command = "cd " + quoted(folder.string()) + " && " + launcher + quoted(program);
@@ -77,6 +78,11 @@ ScratchDir::~ScratchDir() {
 
 std::string velmoraProgram() { return VELMORA_CLI_PROGRAM; }
 std::string probePlugin() { return VELMORA_CLI_PROBE_PLUGIN; }
+
+std::vector<std::string> withProbe(std::vector<std::string> args) {
+    args.insert(args.begin(), {"render", "--plugin", probePlugin()});
+    return args;
+}
 #ifdef VELMORA_CLI_MODULE
 std::string modulePath() { return VELMORA_CLI_MODULE; }
 #else

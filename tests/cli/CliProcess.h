@@ -43,6 +43,8 @@ private:
 std::string velmoraProgram();
 std::string probePlugin();
 std::string modulePath();
+// `velmora render` with the probe plug-in and these options.
+std::vector<std::string> withProbe(std::vector<std::string> args);
 
 bool contains(const std::string& text, const std::string& part);
 

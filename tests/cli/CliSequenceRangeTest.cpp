@@ -11,11 +11,6 @@
 namespace quarn::cli::testing {
 namespace {
 
-std::vector<std::string> withProbe(std::vector<std::string> args) {
-    args.insert(args.begin(), {"render", "--plugin", probePlugin()});
-    return args;
-}
-
 // File n of a sequence: 5 x 3 with its own blue.
 cv::Mat fileOf(int n) { return cv::Mat(3, 5, CV_8UC4, cv::Scalar(n % 256, 20, 30, 255)); }
 
@@ -48,17 +43,19 @@ TEST(CliSequenceRange, TheFramesAreTheFilesOnDiskFromTheFirstOrFromStart) {
     // A sequence numbered from 1001 and a longer one beside it.
     writeFiles(dir, "a/a-{:04d}.png", {1001, 1002, 1003, 1004, 1005});
     writeFiles(dir, "b/b-{}.png", {999, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007});
-    const auto own = runVelmora(withProbe({"--input", "a/a-####.png", "--out", "o/f-#.png"}),
-                                dir.path());
+    const auto own =
+        runVelmora(withProbe({"--input", "a/a-####.png", "--out", "o/f-#.png"}), dir.path());
     ASSERT_EQ(own.exitCode, 0) << own.err;
     EXPECT_EQ(own.out, writtenList(5));
-    EXPECT_TRUE(contains(own.err, "velmora: rendered 5 frames (frames 0 to 4, files 1001 to 1005) in "))
+    EXPECT_TRUE(
+        contains(own.err, "velmora: rendered 5 frames (frames 0 to 4, files 1001 to 1005) in "))
         << own.err;
     expectFramesShowFiles(dir, 5, 1001);
 
     std::filesystem::remove_all(dir.path() / "o");
-    const auto started = runVelmora(
-        withProbe({"--input", "a/a-%04d.png", "--start", "1003", "--out", "o/f-#.png"}), dir.path());
+    const auto started =
+        runVelmora(withProbe({"--input", "a/a-%04d.png", "--start", "1003", "--out", "o/f-#.png"}),
+                   dir.path());
     ASSERT_EQ(started.exitCode, 0) << started.err;
     EXPECT_EQ(started.out, writtenList(3));
     EXPECT_TRUE(contains(started.err, "(frames 0 to 2, files 1003 to 1005)")) << started.err;
@@ -86,18 +83,18 @@ TEST(CliSequenceRange, TheFramesAreTheFilesOnDiskFromTheFirstOrFromStart) {
 
     // --frames and --time choose as before; a still image alone is frame 0.
     std::filesystem::remove_all(dir.path() / "o");
-    const auto chosen = runVelmora(
-        withProbe({"--input", "a/a-####.png", "--start", "1001", "--frames", "1-2", "--out",
-                   "o/f-#.png"}),
-        dir.path());
+    const auto chosen = runVelmora(withProbe({"--input", "a/a-####.png", "--start", "1001",
+                                              "--frames", "1-2", "--out", "o/f-#.png"}),
+                                   dir.path());
     ASSERT_EQ(chosen.exitCode, 0) << chosen.err;
     EXPECT_EQ(chosen.out, "wrote o/f-1.png\nwrote o/f-2.png\n");
-    const auto still = runVelmora(withProbe({"--input", "a/a-1002.png", "--out", "s.png"}), dir.path());
+    const auto still =
+        runVelmora(withProbe({"--input", "a/a-1002.png", "--out", "s.png"}), dir.path());
     ASSERT_EQ(still.exitCode, 0) << still.err;
     EXPECT_EQ(still.out, "wrote s.png\n");
     // A single --out file cannot hold the frames the files cover.
-    const auto single = runVelmora(withProbe({"--input", "a/a-####.png", "--out", "one.png"}),
-                                   dir.path());
+    const auto single =
+        runVelmora(withProbe({"--input", "a/a-####.png", "--out", "one.png"}), dir.path());
     EXPECT_EQ(single.exitCode, 2);
     EXPECT_TRUE(contains(single.err, "5 frames (the files of the sequences) need a numbered --out"))
         << single.err;
@@ -110,8 +107,8 @@ TEST(CliSequenceRange, AGapEndsTheFramesWithAWarningNamingTheFirstMissingFile) {
     writeFiles(dir, "s-{:04d}.png", {10, 11, 13, 14});
     writeFiles(dir, "s-{}.png", {12});
     writeFiles(dir, "t-{:04d}.png", {12});
-    const auto gap = runVelmora(withProbe({"--input", "s-####.png", "--out", "o/f-#.png"}),
-                                dir.path());
+    const auto gap =
+        runVelmora(withProbe({"--input", "s-####.png", "--out", "o/f-#.png"}), dir.path());
     ASSERT_EQ(gap.exitCode, 0) << gap.err;
     EXPECT_EQ(gap.out, writtenList(2));
     EXPECT_TRUE(contains(gap.err,
@@ -126,10 +123,11 @@ TEST(CliSequenceRange, AGapEndsTheFramesWithAWarningNamingTheFirstMissingFile) {
     EXPECT_EQ(after.out, "wrote p/f-0.png\nwrote p/f-1.png\n");
     EXPECT_FALSE(contains(after.err, "warning")) << after.err;
     // A sequence without a file on disk.
-    const auto none = runVelmora(withProbe({"--input", "u-####.png", "--out", "o/f-#.png"}),
-                                 dir.path());
+    const auto none =
+        runVelmora(withProbe({"--input", "u-####.png", "--out", "o/f-#.png"}), dir.path());
     EXPECT_EQ(none.exitCode, 2);
-    EXPECT_EQ(none.err, "velmora: error: cannot read the sequence u-####.png: none of its files is there\n");
+    EXPECT_EQ(none.err,
+              "velmora: error: cannot read the sequence u-####.png: none of its files is there\n");
 }
 
 }  // namespace

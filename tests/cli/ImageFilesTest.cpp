@@ -134,16 +134,16 @@ TEST_F(ImageFiles, UnreadableFilesAreUsageErrorsNamingTheFileAndWhatItIs) {
           std::pair{std::string("/dev/zero"), "it is a device, not a regular file"},
           std::pair{std::string("/dev/null"), "it is a device, not a regular file"}}) {
         // Nothing waits for a writer that never comes, nor reads a device without end.
-        const bool ended = pipe.endsWithin(std::chrono::seconds(10), [&, path = path,
-                                                                      reason = reason] {
-            try {
-                readImageFile(path);
-                ADD_FAILURE() << path;
-            } catch (const CliError& e) {
-                EXPECT_EQ(e.exitCode(), exitUsage);
-                EXPECT_EQ(std::string(e.what()), "cannot read image " + path + ": " + reason);
-            }
-        });
+        const bool ended =
+            pipe.endsWithin(std::chrono::seconds(10), [&, path = path, reason = reason] {
+                try {
+                    readImageFile(path);
+                    ADD_FAILURE() << path;
+                } catch (const CliError& e) {
+                    EXPECT_EQ(e.exitCode(), exitUsage);
+                    EXPECT_EQ(std::string(e.what()), "cannot read image " + path + ": " + reason);
+                }
+            });
         EXPECT_TRUE(ended) << path;
     }
 }

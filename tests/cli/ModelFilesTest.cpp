@@ -20,7 +20,9 @@ protected:
         std::ofstream(module_) << "module";
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
-    std::filesystem::path model(const char* key) const { return folder_ / (std::string(key) + ".bin"); }
+    std::filesystem::path model(const char* key) const {
+        return folder_ / (std::string(key) + ".bin");
+    }
     void writeAllBut(const char* absent) const {
         for (const char* key :
              {build::keyBg128, build::keyBg256, build::keyBg512, build::keyRsda, build::keyEncdec,
@@ -58,7 +60,8 @@ TEST_F(ModelFiles, AModelFileThatIsThereButNoFileToReadIsNamedForWhatItIs) {
          "is a named pipe, not a regular file"},
         {"a folder", [](auto& p) { std::filesystem::create_directory(p); },
          "is a folder, not a regular file"},
-        {"a link to a folder", [&](auto& p) { std::filesystem::create_directory_symlink(elsewhere, p); },
+        {"a link to a folder",
+         [&](auto& p) { std::filesystem::create_directory_symlink(elsewhere, p); },
          "is a folder, not a regular file"},
         {"a link to a device", [](auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
          "is a device, not a regular file"},

@@ -6,13 +6,13 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "support/LogCapture.h"
-#include "support/NamedPipe.h"
 #include "ModelTestSupport.h"
 #include "model/MemoryReadAdapter64.h"
 #include "model/ModelBytes.h"
 #include "model/ModelDefinition.h"
 #include "platform/os/TextEncoding.h"
+#include "support/LogCapture.h"
+#include "support/NamedPipe.h"
 
 namespace quarn {
 namespace {
@@ -166,7 +166,8 @@ TEST(LoadResource, WhatIsNoModelFileFailsWithoutWaitingOrAllocating) {
     // must pass for an empty or zero-filled model, ask for a buffer, or hold the render.
     TempFolder folder;
     std::filesystem::create_directory(folder.path() / "folder.bin");
-    std::filesystem::create_directory_symlink(folder.path() / "folder.bin", folder.path() / "linked.bin");
+    std::filesystem::create_directory_symlink(folder.path() / "folder.bin",
+                                              folder.path() / "linked.bin");
     std::filesystem::create_symlink("/dev/zero", folder.path() / "zero.bin");
     {
         std::ofstream sparse(folder.path() / "huge.bin", std::ios::binary);
