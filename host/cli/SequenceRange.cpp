@@ -54,7 +54,7 @@ std::int64_t runLength(const std::set<std::int64_t>& numbers, std::int64_t start
                        std::int64_t most) {
     std::int64_t length = 0;
     for (auto at = numbers.find(start);
-         at != numbers.end() && *at == start + length && length < most; ++at)
+         at != numbers.end() && length < most && *at == start + length; ++at)
         ++length;
     return length;
 }
