@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "aehost/ConversionBuffer.h"
+#include "tensor/ReusedBuffers.h"
 #include "aehost/PixelRows.h"
 #include "common/Failure.h"
 #include "common/Logging.h"
@@ -82,7 +82,7 @@ QuarnTensor pixelsToTensor(const PF_EffectWorld& world, void* data, const PixelF
     if (home == deviceCpu && flags.device != deviceCuda) {
         // One pass straight into the result, which lies in memory as the pixels do (channels
         // last); the chain of tensor steps gives the very same values.
-        t = conversionBuffer({1, world.height, world.width, 4}).permute({0, 3, 1, 2});
+        t = reusedBuffer({1, world.height, world.width, 4}).permute({0, 3, 1, 2});
         readPixelRows(world, data, stride, format, t);
     } else {
         t = convertedOnDevice(world, data, stride, format, home, flags, options);

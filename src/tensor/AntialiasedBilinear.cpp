@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tensor/AntialiasedBilinearPasses.h"
+#include "tensor/ReusedBuffers.h"
 
 namespace quarn {
 
@@ -86,15 +87,14 @@ at::Tensor resized(const at::Tensor& input, std::int64_t height, std::int64_t wi
     const std::int64_t inWidth = source.size(3);
     const AxisTaps across = axisTaps(inWidth, width);
     const AxisTaps down = axisTaps(inHeight, height);
-    const at::Tensor rows = at::empty({planes, inHeight, width}, source.options());
+    const at::Tensor rows = largeResult({planes, inHeight, width}, source.options());
 
     // Along the rows first, into a float buffer, then down the columns.
     const antialias::HorizontalPass horizontal{source.data_ptr<float>(), rows.data_ptr<float>(),
                                                inWidth, width, across.view()};
     runPass(passes.horizontal, horizontal, planes * inHeight, width);
 
-    at::Tensor output =
-        at::empty({source.size(0), source.size(1), height, width}, source.options());
+    at::Tensor output = largeResult({source.size(0), source.size(1), height, width}, source.options());
     const antialias::VerticalPass vertical{
         rows.data_ptr<float>(), output.data_ptr<float>(), inHeight, height, width, down.view()};
     runPass(passes.vertical, vertical, planes * height, width);
