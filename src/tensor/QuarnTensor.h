@@ -102,7 +102,8 @@ public:
     QuarnTensor dejitter(std::int32_t x, std::int32_t y, std::int32_t maxExt) const;
 
     // Colour: params points to three doubles, the L*a*b* scales (usually {100, 50, 110}).
-    QuarnTensor convertColorFormat(ColorFormat target, const double* params) const;
+    // `into`: as for `cat`, for the conversions that join an alpha plane to rgb.
+    QuarnTensor convertColorFormat(ColorFormat target, const double* params, const at::Tensor& into = {}) const;
     QuarnTensor rgbToXyz() const;
     QuarnTensor xyzToRgb() const;
     QuarnTensor xyzToLab() const;
@@ -117,10 +118,13 @@ private:
 };
 
 // Creation. Device 1 is CUDA (default device), anything else the CPU; no gradient tracking.
+// `into`, where given, is a part of a larger output that the result may be written into
+// instead of memory of its own: it is used (and returned) when it has exactly the sizes, element
+// type and device asked for, and left alone otherwise.
 QuarnTensor zeros(std::vector<std::int64_t> sizes, DataOrder order, DeviceType device, TensorType dtype,
-                  ColorFormat colorFormat);
+                  ColorFormat colorFormat, const at::Tensor& into = {});
 QuarnTensor ones(std::vector<std::int64_t> sizes, DataOrder order, DeviceType device, TensorType dtype,
-                 ColorFormat colorFormat);
+                 ColorFormat colorFormat, const at::Tensor& into = {});
 // Uniform in [0, 1); seeds LibTorch's global generators with `seed` first.
 QuarnTensor rand(std::vector<std::int64_t> sizes, DataOrder order, DeviceType device, TensorType dtype,
                  ColorFormat colorFormat, std::int32_t seed);
@@ -130,8 +134,12 @@ QuarnTensor arange(std::int32_t start, std::int32_t end, DeviceType device, Tens
 QuarnTensor full(double value, DeviceType device);
 // Joins along `dim` counted in "bchw"; the result has the first element's order, the given
 // device and type, and the given colour (colorKeep: the first element's). An empty list throws.
+// A large contiguous CPU result is written once: its memory is `into` when that has the result's
+// sizes, type and device (a part of a larger output), else a reused buffer; each element is
+// copied into its part of it, an element that is one value seen everywhere (stride 0) is filled
+// in, and an element that already lies in its part is left as it is. The bytes are LibTorch's.
 QuarnTensor cat(std::vector<QuarnTensor> tensors, std::int64_t dim, DeviceType device, TensorType dtype,
-                ColorFormat colorFormat);
+                ColorFormat colorFormat, const at::Tensor& into = {});
 
 // Throws after "size cannot be negative" when an entry is negative.
 void checkSizes(std::vector<std::int64_t> sizes);

@@ -9,9 +9,12 @@ namespace quarn {
 
 namespace {
 
-// An opaque alpha plane (value 1 in the tensor's element type) for a "bchw" image.
+// An opaque alpha plane (value 1 in the tensor's element type) for a "bchw" image: one element
+// seen at every position, which `cat` fills into its output instead of copying a plane.
 QuarnTensor alphaPlane(const QuarnTensor& t) {
-    return ones({1, 1, tensorHeight(t), tensorWidth(t)}, orderBchw, t.device, t.dtype, colorRaw);
+    QuarnTensor plane = ones({1, 1, 1, 1}, orderBchw, t.device, t.dtype, colorRaw);
+    plane.tensor = plane.tensor.expand({1, 1, tensorHeight(t), tensorWidth(t)});
+    return plane;
 }
 
 constexpr std::int64_t colorPair(ColorFormat from, ColorFormat to) {
@@ -26,7 +29,7 @@ const double* labScales(const double* params) {
 
 }  // namespace
 
-QuarnTensor QuarnTensor::convertColorFormat(ColorFormat target, const double* params) const {
+QuarnTensor QuarnTensor::convertColorFormat(ColorFormat target, const double* params, const at::Tensor& into) const {
     const auto from = static_cast<std::int32_t>(colorFormat);
     const auto to = static_cast<std::int32_t>(target);
     logTrace("convert color format {} to {}", from, to);
@@ -53,12 +56,12 @@ QuarnTensor QuarnTensor::convertColorFormat(ColorFormat target, const double* pa
             staysBchw = true;
             break;
         case colorPair(colorRgb, colorArgb):
-            result = cat({alphaPlane(work), work}, 1, work.device, work.dtype, colorArgb);
+            result = cat({alphaPlane(work), work}, 1, work.device, work.dtype, colorArgb, into);
             staysBchw = true;
             break;
         case colorPair(colorRgb, colorBgra):
             result = cat({pickChannels(work, {2, 1, 0}, colorKeep), alphaPlane(work)}, 1, work.device, work.dtype,
-                         colorBgra);
+                         colorBgra, into);
             staysBchw = true;
             break;
         case colorPair(colorRgb, colorBgr): result = pickChannels(work, {2, 1, 0}, colorBgr); break;

@@ -2,6 +2,7 @@
 
 #include "common/Failure.h"
 #include "common/Logging.h"
+#include "tensor/CatInPlace.h"
 #include "tensor/QuarnTensor.h"
 #include "tensor/RandomGenerator.h"
 
@@ -16,6 +17,11 @@ at::TensorOptions creationOptions(DeviceType device, TensorType dtype) {
         .requires_grad(false);
 }
 
+bool fitsInto(const at::Tensor& into, const std::vector<std::int64_t>& sizes, const at::TensorOptions& options) {
+    return into.defined() && into.sizes() == at::IntArrayRef(sizes) && into.dtype() == options.dtype() &&
+           into.device() == options.device();
+}
+
 }  // namespace
 
 void checkSizes(std::vector<std::int64_t> sizes) {
@@ -27,16 +33,20 @@ void checkSizes(std::vector<std::int64_t> sizes) {
 }
 
 QuarnTensor zeros(std::vector<std::int64_t> sizes, DataOrder order, DeviceType device, TensorType dtype,
-                  ColorFormat colorFormat) {
+                  ColorFormat colorFormat, const at::Tensor& into) {
     checkSizes(sizes);
     popCudaContexts(true);
-    return QuarnTensor(at::zeros(sizes, creationOptions(device, dtype)), order, colorFormat);
+    const auto options = creationOptions(device, dtype);
+    if (fitsInto(into, sizes, options)) return QuarnTensor(into.zero_(), order, colorFormat);
+    return QuarnTensor(at::zeros(sizes, options), order, colorFormat);
 }
 
 QuarnTensor ones(std::vector<std::int64_t> sizes, DataOrder order, DeviceType device, TensorType dtype,
-                 ColorFormat colorFormat) {
+                 ColorFormat colorFormat, const at::Tensor& into) {
     checkSizes(sizes);
-    return QuarnTensor(at::ones(sizes, creationOptions(device, dtype)), order, colorFormat);
+    const auto options = creationOptions(device, dtype);
+    if (fitsInto(into, sizes, options)) return QuarnTensor(into.fill_(1), order, colorFormat);
+    return QuarnTensor(at::ones(sizes, options), order, colorFormat);
 }
 
 QuarnTensor rand(std::vector<std::int64_t> sizes, DataOrder order, DeviceType device, TensorType dtype,
@@ -61,7 +71,7 @@ QuarnTensor full(double value, DeviceType device) {
 }
 
 QuarnTensor cat(std::vector<QuarnTensor> tensors, std::int64_t dim, DeviceType device, TensorType dtype,
-                ColorFormat colorFormat) {
+                ColorFormat colorFormat, const at::Tensor& into) {
     if (tensors.empty()) {
         failWith("cat of an empty list");
     }
@@ -76,7 +86,14 @@ QuarnTensor cat(std::vector<QuarnTensor> tensors, std::int64_t dim, DeviceType d
         parts.push_back(t.tensor);
     }
     QuarnTensor result = common.front();
-    result.tensor = at::cat(parts, dim);
+    result.tensor = catInPlace(parts, dim, into);
+    if (!result.tensor.defined()) {
+        // LibTorch lays its result out by its parts' layouts: a broadcast value joins as the
+        // plane it stands for.
+        for (at::Tensor& part : parts)
+            if (isBroadcastValue(part)) part = part.contiguous();
+        result.tensor = at::cat(parts, dim);
+    }
     if (colorFormat != colorKeep) result.colorFormat = colorFormat;
     return result.convertOrder(firstOrder);
 }
