@@ -15,13 +15,13 @@ ShapedGeneratorOp::ShapedGeneratorOp(std::vector<OpArgument> args) {
 std::string OnesOp::name() const { return "Ones"; }
 NodeResult OnesOp::run() {
     return NodeResult(ones(getArg<argInt64List>(0), getArg<argOrder>(1), getArg<argDevice>(2),
-                           getArg<argTensorType>(3), getArg<argColor>(4)));
+                           getArg<argTensorType>(3), getArg<argColor>(4), destination_));
 }
 
 std::string ZerosOp::name() const { return "Zeros"; }
 NodeResult ZerosOp::run() {
     return NodeResult(zeros(getArg<argInt64List>(0), getArg<argOrder>(1), getArg<argDevice>(2),
-                            getArg<argTensorType>(3), getArg<argColor>(4)));
+                            getArg<argTensorType>(3), getArg<argColor>(4), destination_));
 }
 void ZerosOp::inferSizes() { sizes_ = getArg<argInt64List>(0); }
 void ZerosOp::inferOrder() { order_ = getArg<argOrder>(1); }

@@ -16,7 +16,8 @@ public:
     explicit ShapedGeneratorOp(std::vector<OpArgument> args);
 };
 
-// Arguments: 0 sizes, 1 order, 2 device, 3 element type, 4 colour format.
+// Arguments: 0 sizes, 1 order, 2 device, 3 element type, 4 colour format. Ones and Zeros fill
+// an offered destination of their sizes and type instead of memory of their own.
 class OnesOp : public ShapedGeneratorOp {
 public:
     using ShapedGeneratorOp::ShapedGeneratorOp;

@@ -32,6 +32,7 @@ NodeResult NodeOp::evaluateVisit(ProgressCallback* progress, const EvaluationPat
     }
     logInfo("op {} is not cached", name());
 
+    offerDestinations();
     for (std::size_t position = 0; position < args_.size(); ++position) {
         const OpArgument& argument = args_[position];
         const auto slot = static_cast<std::int32_t>(position);
@@ -49,6 +50,7 @@ NodeResult NodeOp::evaluateVisit(ProgressCallback* progress, const EvaluationPat
     checkProgressIfSet(progress);
     logDebug("run {}", label);
     NodeResult result = run();
+    destination_ = at::Tensor();
     // A cancel here discards the result: the node stays unevaluated and nothing is cached.
     checkProgressIfSet(progress);
 

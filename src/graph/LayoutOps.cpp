@@ -10,6 +10,7 @@
 
 #include "common/Failure.h"
 #include "common/Logging.h"
+#include "tensor/ReusedBuffers.h"
 #include "tensor/TensorDims.h"
 
 namespace quarn {
@@ -37,7 +38,39 @@ NodeResult CatOp::run() {
     const DeviceType device = tensors.at(0).device;
     const TensorType dtype = tensors.at(0).dtype;
     return NodeResult(cat(std::move(tensors), static_cast<std::int64_t>(getArg<argInt>(1)), device, dtype,
-                          getArg<argColor>(2)));
+                          getArg<argColor>(2), std::exchange(output_, at::Tensor())));
+}
+void CatOp::offerDestinations() {
+    // The arguments are read without getArg: this look-ahead writes no trace lines of its own.
+    const auto* list = args_.size() > 1 ? std::get_if<argNodeList>(&args_[0]) : nullptr;
+    const auto* dimension = args_.size() > 1 ? std::get_if<argInt>(&args_[1]) : nullptr;
+    if (!list || list->empty() || !dimension || *dimension < 0 || *dimension > 3) return;
+    const std::int64_t dim = *dimension;
+    std::vector<std::int64_t> joined;
+    for (const auto& node : *list) {
+        if (!node || node->order() != orderBchw || node->device() != deviceCpu || node->sizes().size() != 4) return;
+        const std::vector<std::int64_t> sizes = node->sizes();
+        if (joined.empty()) {
+            joined = sizes;
+            joined[dim] = 0;
+        }
+        for (std::int64_t d = 0; d < 4; ++d)
+            if (d != dim && sizes[d] != joined[d]) return;
+        if (sizes[dim] < 0) return;
+        joined[dim] += sizes[dim];
+    }
+    std::size_t bytes = sizeof(float);
+    for (const std::int64_t size : joined) bytes *= static_cast<std::size_t>(size);
+    if (bytes < reusedBufferMinimum) return;
+    output_ = reusedBuffer(joined, at::kFloat);
+    std::int64_t offset = 0;
+    for (const auto& node : *list) {
+        const std::int64_t extent = node->sizes()[dim];
+        // Held by this list alone (a node listed twice is held twice): no other consumer sees
+        // what it writes.
+        if (node.use_count() == 1) node->offerDestination(output_.narrow(dim, offset, extent));
+        offset += extent;
+    }
 }
 
 EnsureOrderOp::EnsureOrderOp(std::vector<OpArgument> args) {
@@ -143,7 +176,7 @@ NodeResult ToColorOp::run() {
     } else if (args_.size() != 2) {
         failWith("tocolor not implemented");
     }
-    return NodeResult(inputTensor(0).convertColorFormat(getArg<argColor>(1), parameters.data()));
+    return NodeResult(inputTensor(0).convertColorFormat(getArg<argColor>(1), parameters.data(), destination_));
 }
 
 ViewOp::ViewOp(std::vector<OpArgument> args) {

@@ -11,13 +11,21 @@ namespace quarn {
 
 // Arguments: 0 input list, 1 dimension (counted in "bchw"), 2 colour format (colorKeep keeps the
 // first tensor's). Reports the sizes of the first listed node (the joined dimension is not
-// added up).
+// added up). When the listed nodes' descriptions tell a large fp32 CPU output, it is made
+// before they run and each node held by this one alone is offered its part of it, so the
+// node writes there and nothing is copied; the output is used only if the results do fit.
 class CatOp : public NodeOp {
 public:
     explicit CatOp(std::vector<OpArgument> args);
     std::string name() const override;
     NodeResult run() override;
     void inferSizes() override;
+
+protected:
+    void offerDestinations() override;
+
+private:
+    at::Tensor output_;
 };
 
 // Arguments: 0 input node, 1 target order.
@@ -68,7 +76,8 @@ private:
     void checkRepeatCounts();
 };
 
-// Arguments: 0 input node, 1 target colour format, optional 2 the three L*a*b* scales.
+// Arguments: 0 input node, 1 target colour format, optional 2 the three L*a*b* scales. An
+// offered destination takes the result of a conversion that adds an alpha plane.
 class ToColorOp : public NodeOp {
 public:
     explicit ToColorOp(std::vector<OpArgument> args);

@@ -30,7 +30,8 @@ NodeOp::NodeOp(NodeOp&& other) noexcept
       hashValid_(other.hashValid_),
       hash_(other.hash_),
       device_(other.device_),
-      cache_(std::move(other.cache_)) {}
+      cache_(std::move(other.cache_)),
+      destination_(std::move(other.destination_)) {}
 
 NodeOp::~NodeOp() = default;
 
@@ -62,6 +63,12 @@ void NodeOp::inferSizes() { sizes_ = firstInput()->sizes_; }
 void NodeOp::inferOrder() { order_ = firstInput()->order_; }
 void NodeOp::inferDevice() { device_ = firstInput()->device_; }
 void NodeOp::validate() { logTrace("default asserts"); }
+void NodeOp::offerDestinations() {}
+
+void NodeOp::offerDestination(at::Tensor part) {
+    if (evaluated_ || cache_) return;
+    destination_ = std::move(part);
+}
 
 std::shared_ptr<NodeOp> NodeOp::firstInput() const {
     logTrace("get first op to evaluate on {}", name());

@@ -1,4 +1,6 @@
 #pragma once
+#include <ATen/core/Tensor.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -75,7 +77,18 @@ public:
     // Exceptions, a cancel included, pass through untouched.
     NodeResult evaluateGraph(ProgressCallback* progress, std::string path);
 
+    // A part of its consumer's output that this node may write its result into when it runs,
+    // offered by a consumer that holds the node alone and copies its result into that part:
+    // nothing else can see the result then. Taken only by a node that has not run and has no
+    // cache link, and dropped once it has run; a node whose result turns out to have other
+    // sizes or another type ignores it.
+    void offerDestination(at::Tensor part);
+
 protected:
+    // Called before the inputs are evaluated: a consumer that copies its inputs into one output
+    // may offer them their parts of it (offerDestination).
+    virtual void offerDestinations();
+
     // The argument at `position`, bounds-checked, after its trace line.
     const OpArgument& tracedArgument(std::int32_t position) const;
     // The tensor of the evaluated input at `position`: std::bad_variant_access when it is
@@ -95,6 +108,8 @@ protected:
     NodeHash hash_;
     DeviceType device_ = deviceCpu;
     std::shared_ptr<CacheServer> cache_;
+    // What offerDestination left for the next run; undefined when nothing was offered.
+    at::Tensor destination_;
 
 private:
     friend void finishNode(NodeOp& node);

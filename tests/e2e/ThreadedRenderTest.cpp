@@ -1,5 +1,7 @@
 // Render threads of a host share the module: its model server and result cache. Eight hosts
-// rendering at once, each on its own thread, must give the bytes one host gives alone.
+// rendering at once, each on its own thread, must give the bytes one host gives alone. At a
+// frame large enough for its big results to be taken again frame after frame, this shows that
+// no frame is handed memory another frame still uses.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +15,6 @@ namespace {
 
 constexpr A_long modeId = 1036, noiseSeedId = 1032, numLayersId = 1040;
 constexpr A_long firstLayerId = 26, secondLayerId = 36, secondInfluenceId = 37;
-constexpr A_long width = 96, height = 64;
 constexpr int threadCount = 8;
 constexpr int variantCount = 8;
 
@@ -21,6 +22,7 @@ struct ThreadCase {
     const char* name;
     int mode;
     PF_PixelFormat format;
+    A_long width = 96, height = 64;
 };
 
 void PrintTo(const ThreadCase& c, std::ostream* os) { *os << c.name; }
@@ -38,14 +40,14 @@ void setUpMode(host::Host& h, const ThreadCase& c) {
     setParam(h, modeId, c.mode);
     if (c.mode == 2) {
         setParam(h, numLayersId, 2);
-        h.composition().setLayer(indexOf(h, firstLayerId), randomLayer(width, height, 1));
-        h.composition().setLayer(indexOf(h, secondLayerId), randomLayer(width, height, 2));
+        h.composition().setLayer(indexOf(h, firstLayerId), randomLayer(c.width, c.height, 1));
+        h.composition().setLayer(indexOf(h, secondLayerId), randomLayer(c.width, c.height, 2));
     }
 }
 
 // A whole session's start: the module's Global Setup and Params Setup and an instance.
 std::unique_ptr<host::Host> firstSession(const ThreadCase& c) {
-    auto h = loadedHost(width, height, optionsFor(c));
+    auto h = loadedHost(c.width, c.height, optionsFor(c));
     EXPECT_EQ(h->beginSession(), PF_Err_NONE);
     setUpMode(*h, c);
     return h;
@@ -55,7 +57,7 @@ std::unique_ptr<host::Host> firstSession(const ThreadCase& c) {
 // once per module load, so this one takes the parameters `first` was given and only makes its
 // own instance.
 std::unique_ptr<host::Host> joiningSession(const host::Host& first, const ThreadCase& c) {
-    auto h = loadedHost(width, height, optionsFor(c));
+    auto h = loadedHost(c.width, c.height, optionsFor(c));
     const host::ParamStore& declared = first.composition().params();
     host::ParamStore& params = h->composition().params();
     params.reset();
@@ -132,7 +134,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, ThreadedRender,
                          ::testing::Values(ThreadCase{"Generative8", 1, PF_PixelFormat_ARGB32},
                                            ThreadCase{"Generative32", 1, PF_PixelFormat_ARGB128},
                                            ThreadCase{"NeuralTransition8", 2, PF_PixelFormat_ARGB32},
-                                           ThreadCase{"NeuralTransition32", 2, PF_PixelFormat_ARGB128}),
+                                           ThreadCase{"NeuralTransition32", 2, PF_PixelFormat_ARGB128},
+                                           // Letterboxed into 16:9, every big result reused.
+                                           ThreadCase{"GenerativeReused8", 1, PF_PixelFormat_ARGB32, 640, 360},
+                                           ThreadCase{"GenerativeReused32", 1, PF_PixelFormat_ARGB128, 640, 360}),
                          [](const ::testing::TestParamInfo<ThreadCase>& info) { return info.param.name; });
 
 }  // namespace
