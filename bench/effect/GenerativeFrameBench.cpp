@@ -6,6 +6,8 @@
 #include <ATen/ATen.h>
 #include <torch/script.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -78,7 +80,18 @@ torch::jit::Module directGenerator() {
     return module;
 }
 
+// glibc's allocator gives large blocks back to the system and maps them again by thresholds it
+// moves as it sees blocks freed, so whether the direct baseline faults its 60 MB in afresh every
+// iteration depends on what else the process allocates (the frame's own buffers no longer come
+// from it). Held here, both sides work from memory touched before, and the ratio compares the
+// work, not the allocator's guesses.
+void holdHeapMemory() {
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, -1);
+}
+
 void BM_GenerativeFrameVsDirectForward(benchmark::State& state) {
+    holdHeapMemory();
     FrameSession session;
     setLogLevels(logLevelWarn);
     torch::jit::Module generator = directGenerator();
