@@ -3,6 +3,7 @@
 
 #include "host/api/CallbackGuard.h"
 #include "host/api/ServedCalls.h"
+#include "host/state/ParamKind.h"
 
 namespace quarn::host {
 
@@ -58,21 +59,6 @@ PF_Err checkinParam(PF_ProgPtr ref, PF_ParamDef* param) {
     });
 }
 
-bool knownParamType(PF_ParamType type) {
-    switch (type) {
-        case PF_Param_LAYER:
-        case PF_Param_SLIDER:
-        case PF_Param_ANGLE:
-        case PF_Param_CHECKBOX:
-        case PF_Param_POPUP:
-        case PF_Param_FLOAT_SLIDER:
-        case PF_Param_GROUP_START:
-        case PF_Param_GROUP_END:
-        case PF_Param_BUTTON: return true;
-        default: return false;
-    }
-}
-
 PF_Err addParam(PF_ProgPtr ref, PF_ParamIndex index, PF_ParamDefPtr def) {
     const char* call = "add_param";
     return withHost(ref, call, PF_Err_BAD_CALLBACK_PARAM, [&](HostState& s) -> PF_Err {
@@ -83,7 +69,7 @@ PF_Err addParam(PF_ProgPtr ref, PF_ParamIndex index, PF_ParamDefPtr def) {
             s.breach(BreachKind::badArgument, std::string(call) + " at index " + std::to_string(index));
             return PF_Err_INVALID_INDEX;
         }
-        if (!knownParamType(def->param_type)) {
+        if (!paramKind(def->param_type)) {
             s.breach(BreachKind::badArgument, std::string(call) + " of type " + std::to_string(def->param_type));
             return PF_Err_BAD_CALLBACK_PARAM;
         }

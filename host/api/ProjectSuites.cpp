@@ -5,6 +5,7 @@
 #include "host/api/CallbackGuard.h"
 #include "host/api/ServedCalls.h"
 #include "host/api/Utf16.h"
+#include "host/state/ParamKind.h"
 
 namespace quarn::host {
 
@@ -250,18 +251,6 @@ A_Err getStreamName(AEGP_StreamRefH stream, A_Boolean, AEGP_MemHandle* name) {
     });
 }
 
-// The value of an effect parameter's stream, as AEGP reads it.
-bool paramNumber(const PF_ParamDef& def, double& value) {
-    switch (def.param_type) {
-        case PF_Param_SLIDER: value = def.u.sd.value; return true;
-        case PF_Param_FLOAT_SLIDER: value = def.u.fs_d.value; return true;
-        case PF_Param_CHECKBOX: value = def.u.bd.value; return true;
-        case PF_Param_POPUP: value = def.u.pd.value; return true;
-        case PF_Param_ANGLE: value = static_cast<double>(def.u.ad.value) / PF_FIXED_ONE; return true;
-        default: return false;
-    }
-}
-
 A_Err getNewStreamValue(AEGP_StreamRefH stream, AEGP_LTimeMode, const A_Time* time, A_Boolean,
                         AEGP_StreamValue2* value) {
     const char* call = "AEGP_GetNewStreamValue";
@@ -286,9 +275,13 @@ A_Err getNewStreamValue(AEGP_StreamRefH stream, AEGP_LTimeMode, const A_Time* ti
                 outline->outline = mask->outline;
                 break;
             }
-            case StreamKind::effectParam:
-                if (!paramNumber(s.composition.params().def(object->paramIndex), result.val.one_d)) return failed;
+            case StreamKind::effectParam: {
+                // The value of an effect parameter's stream, as AEGP reads it.
+                const auto number = paramNumber(s.composition.params().def(object->paramIndex));
+                if (!number) return failed;
+                result.val.one_d = *number;
                 break;
+            }
             case StreamKind::maskGroup: return failed;
         }
         AegpObject* made = nullptr;

@@ -52,34 +52,12 @@ PF_ParamIndex indexOfName(const host::ParamStore& params, const std::string& nam
         "--param: the plug-in has no parameter named \"{}\" (see velmora params)", name));
 }
 
-// Hands the checked value to the host the way a user's edit reaches it.
-void store(host::ParamStore& params, PF_ParamIndex index, const PF_ParamDef& def) {
-    switch (def.param_type) {
-        case PF_Param_SLIDER:
-            params.setSlider(index, def.u.sd.value);
-            break;
-        case PF_Param_FLOAT_SLIDER:
-            params.setFloat(index, def.u.fs_d.value);
-            break;
-        case PF_Param_CHECKBOX:
-            params.setCheckbox(index, def.u.bd.value != 0);
-            break;
-        case PF_Param_POPUP:
-            params.setPopup(index, def.u.pd.value);
-            break;
-        case PF_Param_ANGLE:
-            params.setAngle(index, fixedToDegrees(def.u.ad.value));
-            break;
-        default:
-            break;  // assignParamValue takes values for the kinds above only
-    }
-}
-
 void apply(host::ParamStore& params, PF_ParamIndex index, const std::string& value) {
     PF_ParamDef def = params.def(index);
     assignParamValue(def, value);
     try {
-        store(params, index, def);
+        // The checked value reaches the host the way a user's edit does.
+        params.setValue(index, def);
     } catch (const std::logic_error& e) {
         throw usageError(fmt::format("parameter {} (\"{}\"): {}", def.uu.id, def.name, e.what()));
     }

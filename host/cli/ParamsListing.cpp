@@ -8,36 +8,14 @@
 #include "host/cli/CliError.h"
 #include "host/cli/HostSession.h"
 #include "host/cli/ParamAssignment.h"
+#include "host/cli/ParamKindText.h"
 #include "host/cli/ParamSettings.h"
-#include "host/cli/ParamUnits.h"
 #include "host/cli/PluginConsole.h"
 #include "host/cli/PluginLocation.h"
 
 namespace quarn::cli {
 
-std::string valueText(const PF_ParamDef& def) {
-    switch (def.param_type) {
-        case PF_Param_SLIDER:
-            return std::to_string(def.u.sd.value);
-        case PF_Param_FLOAT_SLIDER:
-            return fmt::format("{}", def.u.fs_d.value);
-        case PF_Param_ANGLE:
-            return fmt::format("{}", fixedToDegrees(def.u.ad.value));
-        case PF_Param_CHECKBOX:
-            return def.u.bd.value ? "1" : "0";
-        case PF_Param_POPUP: {
-            const auto choices = splitChoices(def.u.pd.u.namesptr);
-            const A_long choice = def.u.pd.value;
-            if (choice >= 1 && choice <= static_cast<A_long>(choices.size()))
-                return choices[static_cast<std::size_t>(choice - 1)];
-            return std::to_string(choice);
-        }
-        case PF_Param_LAYER:
-            return "none";
-        default:
-            return "-";
-    }
-}
+std::string valueText(const PF_ParamDef& def) { return paramKindText(def.param_type).shown(def); }
 
 std::string paramTable(const host::ParamStore& params, const std::vector<PF_ParamIndex>& rows,
                        const std::vector<std::string>& defaults) {

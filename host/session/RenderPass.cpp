@@ -5,6 +5,7 @@
 #include "host/api/ServedCalls.h"
 #include "host/session/CommandRunner.h"
 #include "host/session/ParamArray.h"
+#include "host/state/ParamKind.h"
 
 namespace quarn::host {
 
@@ -29,6 +30,9 @@ public:
     void addBytes(const std::vector<std::uint8_t>& bytes) {
         for (std::uint8_t b : bytes) addByte(b);
     }
+    void addBytes(ValueBytes bytes) {
+        for (std::size_t i = 0; i < bytes.size; ++i) addByte(bytes.data[i]);
+    }
     std::uint64_t value() const { return hash_; }
 
 private:
@@ -51,14 +55,7 @@ std::uint64_t frameIdentity(const HostState& s, A_long time, const std::vector<P
     const ParamStore& params = s.composition.params();
     for (A_long i = 1; i < params.count(); ++i) {
         const PF_ParamDef& def = params.def(i);
-        switch (def.param_type) {
-            case PF_Param_SLIDER: id.add(def.u.sd.value); break;
-            case PF_Param_FLOAT_SLIDER: id.add(def.u.fs_d.value); break;
-            case PF_Param_CHECKBOX: id.add(def.u.bd.value); break;
-            case PF_Param_POPUP: id.add(def.u.pd.value); break;
-            case PF_Param_ANGLE: id.add(def.u.ad.value); break;
-            default: break;
-        }
+        if (const ParamKind* kind = paramKind(def.param_type)) id.addBytes(kind->valueBytes(def));
     }
     for (PF_ParamIndex index : layers) {
         const PF_State state = s.composition.stateOf(index, time);

@@ -1,8 +1,9 @@
 #include "host/state/ParamStore.h"
 
-#include <cmath>
 #include <cstring>
 #include <stdexcept>
+
+#include "host/state/ParamKind.h"
 
 namespace quarn::host {
 
@@ -28,14 +29,8 @@ PF_ParamIndex ParamStore::add(const PF_ParamDef& def) {
     entry.def = def;
     entry.def.name[PF_MAX_EFFECT_PARAM_NAME_LEN] = '\0';
     entry.def.checkout_ref = 0;
-    const char** text = nullptr;
-    switch (def.param_type) {
-        case PF_Param_POPUP: text = &entry.def.u.pd.u.namesptr; break;
-        case PF_Param_CHECKBOX: text = &entry.def.u.bd.u.nameptr; break;
-        case PF_Param_BUTTON: text = &entry.def.u.button_d.u.namesptr; break;
-        default: break;
-    }
-    if (text) {
+    const ParamKind* kind = paramKind(def.param_type);
+    if (const char** text = kind ? kind->text(entry.def) : nullptr) {
         entry.text = *text ? *text : "";
         *text = entry.text.c_str();
     }
@@ -62,61 +57,26 @@ ParamEntry& ParamStore::typed(PF_ParamIndex index, PF_ParamType type) {
     return e;
 }
 
-void ParamStore::setSlider(PF_ParamIndex index, PF_ParamValue value) {
-    PF_SliderDef& sd = typed(index, PF_Param_SLIDER).def.u.sd;
-    if (value < sd.valid_min || value > sd.valid_max)
-        throw std::out_of_range("value " + std::to_string(value) + " outside " + std::to_string(sd.valid_min) +
-                                " to " + std::to_string(sd.valid_max));
-    sd.value = value;
-    ++changes_;
+void ParamStore::setSlider(PF_ParamIndex index, PF_ParamValue value) { set(index, PF_Param_SLIDER, value); }
+void ParamStore::setFloat(PF_ParamIndex index, PF_FpLong value) { set(index, PF_Param_FLOAT_SLIDER, value); }
+void ParamStore::setCheckbox(PF_ParamIndex index, bool checked) { set(index, PF_Param_CHECKBOX, checked ? 1 : 0); }
+void ParamStore::setPopup(PF_ParamIndex index, A_long choice) { set(index, PF_Param_POPUP, choice); }
+void ParamStore::setAngle(PF_ParamIndex index, double degrees) { set(index, PF_Param_ANGLE, degrees); }
+
+void ParamStore::setNumber(PF_ParamIndex index, double value) { set(index, def(index).param_type, value); }
+
+void ParamStore::setValue(PF_ParamIndex index, const PF_ParamDef& value) {
+    if (const auto number = paramNumber(value)) set(index, value.param_type, *number);
 }
 
-void ParamStore::setFloat(PF_ParamIndex index, PF_FpLong value) {
-    PF_FloatSliderDef& fd = typed(index, PF_Param_FLOAT_SLIDER).def.u.fs_d;
-    if (!std::isfinite(value) || value < fd.valid_min || value > fd.valid_max)
-        throw std::out_of_range("value " + std::to_string(value) + " outside " + std::to_string(fd.valid_min) +
-                                " to " + std::to_string(fd.valid_max));
-    fd.value = value;
+void ParamStore::set(PF_ParamIndex index, PF_ParamType type, double value) {
+    ParamEntry& e = typed(index, type);
+    const ParamKind* kind = paramKind(type);
+    if (!kind || !kind->number(e.def))
+        throw std::invalid_argument("parameter " + std::to_string(index) + " (\"" + nameOf(e.def) +
+                                    "\") takes no number");
+    kind->setNumber(e.def, value);
     ++changes_;
-}
-
-void ParamStore::setCheckbox(PF_ParamIndex index, bool checked) {
-    typed(index, PF_Param_CHECKBOX).def.u.bd.value = checked ? 1 : 0;
-    ++changes_;
-}
-
-void ParamStore::setPopup(PF_ParamIndex index, A_long choice) {
-    PF_PopupDef& pd = typed(index, PF_Param_POPUP).def.u.pd;
-    if (choice < 1 || choice > pd.num_choices)
-        throw std::out_of_range("choice " + std::to_string(choice) + " outside 1 to " + std::to_string(pd.num_choices));
-    pd.value = choice;
-    ++changes_;
-}
-
-void ParamStore::setAngle(PF_ParamIndex index, double degrees) {
-    if (!std::isfinite(degrees) || std::fabs(degrees) >= 32768.0)
-        throw std::out_of_range("angle " + std::to_string(degrees) + " does not fit 16.16 fixed point");
-    typed(index, PF_Param_ANGLE).def.u.ad.value = static_cast<PF_Fixed>(std::lround(degrees * PF_FIXED_ONE));
-    ++changes_;
-}
-
-void ParamStore::setNumber(PF_ParamIndex index, double value) {
-    switch (def(index).param_type) {
-        case PF_Param_SLIDER:
-            if (value != std::floor(value)) throw std::invalid_argument("slider values are whole numbers");
-            setSlider(index, static_cast<PF_ParamValue>(value));
-            break;
-        case PF_Param_FLOAT_SLIDER: setFloat(index, value); break;
-        case PF_Param_CHECKBOX: setCheckbox(index, value != 0.0); break;
-        case PF_Param_POPUP:
-            if (value != std::floor(value)) throw std::invalid_argument("popup choices are whole numbers");
-            setPopup(index, static_cast<A_long>(value));
-            break;
-        case PF_Param_ANGLE: setAngle(index, value); break;
-        default:
-            throw std::invalid_argument("parameter " + std::to_string(index) + " (\"" + nameOf(def(index)) +
-                                        "\") takes no number");
-    }
 }
 
 void ParamStore::setUiFlags(PF_ParamIndex index, PF_ParamUIFlags flags) { entry(index).def.ui_flags = flags; }

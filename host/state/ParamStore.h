@@ -46,6 +46,9 @@ public:
     // A number for any value parameter: slider, float slider, checkbox (non-zero is on),
     // popup (1-based) or angle (degrees).
     void setNumber(PF_ParamIndex index, double value);
+    // The value of `value`, an edited copy of this parameter's definition; nothing for a kind
+    // without a value.
+    void setValue(PF_ParamIndex index, const PF_ParamDef& value);
 
     // The plug-in's own UI changes.
     void setUiFlags(PF_ParamIndex index, PF_ParamUIFlags flags);
@@ -62,6 +65,8 @@ public:
 
 private:
     ParamEntry& typed(PF_ParamIndex index, PF_ParamType type);
+    // Sets the value of a parameter of this type, checked by its kind.
+    void set(PF_ParamIndex index, PF_ParamType type, double value);
 
     std::deque<ParamEntry> entries_;  // stable: defs point into their own texts
     std::uint64_t changes_ = 0;

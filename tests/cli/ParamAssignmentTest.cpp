@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,6 +7,7 @@
 #include "host/cli/CliError.h"
 #include "host/cli/ParamAssignment.h"
 #include "host/cli/ParamUnits.h"
+#include "host/state/ParamKind.h"
 
 namespace quarn::cli {
 namespace {
@@ -151,6 +153,17 @@ TEST(ParamAssignment, RefusesValuesOutsideTheDeclaredRangeAndSaysWhy) {
                   std::string::npos);
         EXPECT_LT(std::string(e.what()).size(), 200u);
     }
+}
+
+// The renderer's words for a kind live beside the host's record of it: a kind the host learns
+// must get its name and values here too.
+TEST(ParamAssignment, EveryKindTheHostKnowsHasItsOwnName) {
+    for (const host::ParamKind* kind : host::paramKinds()) {
+        const PF_ParamDef def = named(kind->type(), 1, "Any");
+        EXPECT_NE(paramKindName(def), fmt::format("kind {}", kind->type()));
+    }
+    EXPECT_EQ(paramKindName(named(2, 1, "Odd")), "kind 2");
+    EXPECT_EQ(describeAcceptedValues(named(2, 1, "Odd")), "no value");
 }
 
 TEST(ParamUnits, FixedPointAngleRoundTrips) {
