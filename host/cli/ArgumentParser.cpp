@@ -63,12 +63,11 @@ ParamSetting parseParamSetting(const std::string& option, const std::string& tex
     return {0, key, value};
 }
 
-// "ID=FILE" with a parameter id.
+// "ID=FILE" or "NAME=FILE".
 LayerSetting parseLayerSetting(const std::string& option, const std::string& text) {
-    auto [key, file] = splitAssignment(option, text, "ID=FILE");
-    const auto id = parseInteger(key);
-    if (!id) throw usageError(fmt::format("{} takes ID=FILE, not \"{}\"", option, shortText(text)));
-    return {static_cast<int>(*id), file};
+    auto [key, file] = splitAssignment(option, text, "ID=FILE", " (or NAME=FILE)");
+    if (const auto id = parseInteger(key)) return {static_cast<int>(*id), {}, file};
+    return {0, key, file};
 }
 
 HostKind parseHost(const std::string& text) {
@@ -200,6 +199,7 @@ ParamsOptions parseParams(const std::vector<std::string>& args) {
     OptionTable table;
     table.values = {
         {"--mode", [&](auto& o, auto& v) { options.mode = nonEmpty(o, v); }},
+        {"--param", [&](auto& o, auto& v) { options.params.push_back(parseParamSetting(o, v)); }},
         {"--host", [&](auto&, auto& v) { options.host = parseHost(v); }},
         {"--plugin", [&](auto& o, auto& v) { options.plugin = nonEmpty(o, v); }},
     };

@@ -7,7 +7,7 @@ const char* helpText() {
 
 Usage:
   velmora render [OPTIONS]
-  velmora params [--mode MODE] [--host NAME] [--plugin PATH]
+  velmora params [--mode MODE] [--param ID=VALUE ...] [--host NAME] [--plugin PATH]
   velmora --help | --version
 
 The plug-in is loaded, set up and driven the way a host drives it: Global Setup, Params Setup,
@@ -24,14 +24,21 @@ Options of render:
                        sliders integers, float sliders decimals (1041=0.25), percent sliders
                        0 to 100 (an optional %), angles in degrees, checkboxes 0 or 1. Values
                        are checked against the ranges the plug-in declared.
-  --param NAME=VALUE   The same by the parameter's name (any case), where the chosen mode
-                       shows one parameter of that name: Resolution=Medium, "Noise Seed=12".
+  --param NAME=VALUE   The same by the parameter's name (any case), where the plug-in shows
+                       one parameter of that name once every setting is applied (the names
+                       are resolved again after the plug-in updates what it shows, until
+                       they stand for what they stood for): Resolution=Medium,
+                       "Noise Seed=12". A name shown more than once is refused with its ids
+                       ("Class" after "Number of Classes=3": 24, 34, 44); a mistyped name or
+                       choice gets the closest one ("did you mean ...").
   --size WxH           Size of the effect layer (transparent black). Default: 1920x1080.
   --input FILE         An image as the effect layer's pixels; its size is the layer's size.
                        A numbered pattern (clip/a-####.png or clip/a-%04d.png) is an image
                        sequence: frame n of the render shows file n.
   --layer ID=FILE      An image or an image sequence for the layer parameter with this id
                        (repeatable).
+  --layer NAME=FILE    The same by the layer parameter's name, as --param takes names:
+                       Noise=FILE after "Noise Type=Custom Layer".
   --start N            The file number of frame 0 in the image sequences. Default: 0, or
                        without --frames and --time the first sequence's first file.
                        Every file the frames need must be a regular file before anything
@@ -62,9 +69,10 @@ Options of render:
   -h, --help           Shows this text.
   --version            Shows the program's version.
 
-Options of params (--mode, --host, --plugin and --verbose as for render): lists every
-parameter the plug-in declares at Params Setup, in order, with its id, name, kind, default and
-the values it takes; with --mode only those the mode shows.
+Options of params (--mode, --param, --host, --plugin and --verbose as for render): lists
+every parameter the plug-in declares at Params Setup, in order, with its id, name, kind,
+default and the values it takes; with --mode or --param only those the plug-in shows once the
+settings are applied.
 
 Images read: PNG, JPEG, TIFF, OpenEXR and the other formats OpenCV decodes, 8 or 16 bits or
 float, with or without alpha. Float files keep values outside 0 to 1 in a 32-bit render.

@@ -17,10 +17,11 @@ std::string describeAcceptedValues(const PF_ParamDef& def) {
 }
 
 void assignParamValue(PF_ParamDef& def, std::string_view text) {
-    if (paramKindText(def.param_type).read(def, text)) return;
-    throw usageError(fmt::format("parameter {} (\"{}\", {}) takes {}, not \"{}\"", def.uu.id,
-                                 def.name, paramKindName(def), describeAcceptedValues(def),
-                                 shortText(text)));
+    const ParamKindText& kind = paramKindText(def.param_type);
+    if (kind.read(def, text)) return;
+    throw usageError(fmt::format("parameter {} (\"{}\", {}) takes {}, not \"{}\"{}", def.uu.id,
+                                 def.name, kind.name(def), kind.accepted(def), shortText(text),
+                                 kind.suggestion(def, text)));
 }
 
 }  // namespace quarn::cli

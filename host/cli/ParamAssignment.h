@@ -16,7 +16,8 @@ std::string describeAcceptedValues(const PF_ParamDef& def);
 // choice name, integer sliders within their valid range, float sliders within theirs (percent
 // sliders 0 to 100, an optional trailing '%'), angles in degrees (stored as 16.16 fixed point),
 // checkboxes 0 or 1. A text that does not fit throws a usage error that names the parameter's
-// id, kind and accepted values; `def` is then unchanged.
+// id, kind and accepted values (and the popup choice it most likely meant); `def` is then
+// unchanged.
 void assignParamValue(PF_ParamDef& def, std::string_view text);
 
 }  // namespace quarn::cli

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "host/cli/ClosestName.h"
 #include "host/cli/ParamUnits.h"
 
 namespace quarn::cli {
@@ -109,6 +110,12 @@ public:
         if (!choice) return false;
         def.u.pd.value = *choice;
         return true;
+    }
+    std::string suggestion(const PF_ParamDef& def, std::string_view text) const override {
+        auto choices = splitChoices(def.u.pd.u.namesptr);
+        choices.resize(std::min(
+            choices.size(), static_cast<std::size_t>(std::max<A_long>(0, def.u.pd.num_choices))));
+        return didYouMean(text, choices);
     }
     std::string shown(const PF_ParamDef& def) const override {
         const auto choices = splitChoices(def.u.pd.u.namesptr);

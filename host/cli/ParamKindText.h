@@ -23,6 +23,9 @@ public:
     virtual std::string accepted(const PF_ParamDef&) const { return "no value"; }
     // Sets the value of `def` from the text; false, and `def` unchanged, when it does not fit.
     virtual bool read(PF_ParamDef&, std::string_view) const { return false; }
+    // For a text read() refused: "; did you mean ...?" with the value it most likely meant (a
+    // popup's choice), or nothing.
+    virtual std::string suggestion(const PF_ParamDef&, std::string_view) const { return {}; }
     // The value as --param takes it and `velmora params` shows it.
     virtual std::string shown(const PF_ParamDef&) const { return "-"; }
 };

@@ -2,54 +2,20 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "host/cli/CliError.h"
 #include "host/cli/ParamAssignment.h"
+#include "host/cli/ParamNames.h"
 #include "host/cli/ParamUnits.h"
 
 namespace quarn::cli {
 
 namespace {
 
-PF_ParamIndex indexOfId(const host::ParamStore& params, int id, const char* option) {
-    if (const auto index = params.findById(id)) return *index;
-    throw usageError(fmt::format("{}: the plug-in has no parameter with id {}", option, id));
-}
-
-// The ids of the parameters; a long list is cut after a few.
-std::string idList(const host::ParamStore& params, const std::vector<PF_ParamIndex>& indices) {
-    constexpr std::size_t shownIds = 6;
-    std::string text;
-    for (std::size_t i = 0; i < indices.size() && i < shownIds; ++i)
-        text += fmt::format("{}{}", i == 0 ? "" : ", ", params.def(indices[i]).uu.id);
-    if (indices.size() > shownIds) text += fmt::format(" and {} more", indices.size() - shownIds);
-    return text;
-}
-
-// The one parameter of that name the mode shows.
-PF_ParamIndex indexOfName(const host::ParamStore& params, const std::string& name, bool premiere) {
-    std::vector<PF_ParamIndex> shown;
-    std::vector<PF_ParamIndex> hidden;
-    for (PF_ParamIndex index = 1; index < params.count(); ++index) {
-        if (!equalIgnoringCase(params.def(index).name, name)) continue;
-        (params.visible(index, premiere) ? shown : hidden).push_back(index);
-    }
-    const std::string mode = selectedModeName(params);
-    const std::string inMode = mode.empty() ? std::string() : fmt::format(" in {}", mode);
-    if (shown.size() == 1) return shown.front();
-    if (shown.size() > 1) {
-        throw usageError(fmt::format(
-            "--param: \"{}\" names {} parameters{}: {}; give the id instead of the name", name,
-            shown.size(), inMode, idList(params, shown)));
-    }
-    if (!hidden.empty()) {
-        throw usageError(fmt::format(
-            "--param: no parameter named \"{}\" is shown{} (hidden: {}); see velmora params", name,
-            inMode, idList(params, hidden)));
-    }
-    throw usageError(fmt::format(
-        "--param: the plug-in has no parameter named \"{}\" (see velmora params)", name));
+CliError noSuchId(const char* option, int id) {
+    return usageError(fmt::format("{}: the plug-in has no parameter with id {}", option, id));
 }
 
 void apply(host::ParamStore& params, PF_ParamIndex index, const std::string& value) {
@@ -63,23 +29,110 @@ void apply(host::ParamStore& params, PF_ParamIndex index, const std::string& val
     }
 }
 
-}  // namespace
+// The parameter each --param stands for: an id's at once, a name's where the plug-in shows one
+// parameter of that name.
+using Resolution = std::vector<std::optional<PF_ParamIndex>>;
 
-void applyMode(host::ParamStore& params, const std::string& mode) {
-    const auto index = params.findById(modeParamId);
-    if (!index)
-        throw usageError(
-            fmt::format("--mode: the plug-in has no \"Mode\" parameter (id {})", modeParamId));
-    apply(params, *index, mode);
+Resolution resolve(const host::ParamStore& params, const std::vector<ParamSetting>& settings,
+                   bool premiere) {
+    Resolution resolution;
+    for (const auto& setting : settings) {
+        resolution.push_back(setting.name.empty()
+                                 ? params.findById(setting.id)
+                                 : shownParamNamed(params, setting.name, premiere, paramNames));
+    }
+    return resolution;
 }
 
-void applyParamSettings(host::ParamStore& params, const std::vector<ParamSetting>& settings,
-                        bool premiere) {
-    for (const auto& setting : settings) {
-        const PF_ParamIndex index = setting.name.empty()
-                                        ? indexOfId(params, setting.id, "--param")
-                                        : indexOfName(params, setting.name, premiere);
-        apply(params, index, setting.value);
+// One application of the settings: the mode, then each --param whose parameter is known, from
+// the values before any setting. Returns each --param's refusal of its value.
+class SettingsRound {
+public:
+    explicit SettingsRound(host::ParamStore& params) : params_(params) {
+        for (PF_ParamIndex index = 0; index < params.count(); ++index)
+            before_.push_back(params.def(index));
+    }
+
+    std::vector<std::optional<CliError>> apply(const std::optional<std::string>& mode,
+                                               const std::vector<ParamSetting>& settings,
+                                               const Resolution& resolution) {
+        for (const PF_ParamIndex index : changed_)
+            params_.restoreValue(index, before_[static_cast<std::size_t>(index)]);
+        changed_.clear();
+        if (mode) {
+            const auto index = params_.findById(modeParamId);
+            if (!index) {
+                throw usageError(fmt::format(
+                    "--mode: the plug-in has no \"Mode\" parameter (id {})", modeParamId));
+            }
+            set(*index, *mode);
+        }
+        std::vector<std::optional<CliError>> refusals(settings.size());
+        for (std::size_t i = 0; i < settings.size(); ++i) {
+            if (!resolution[i]) continue;
+            try {
+                set(*resolution[i], settings[i].value);
+            } catch (const CliError& e) {
+                refusals[i] = e;
+            }
+        }
+        return refusals;
+    }
+
+private:
+    void set(PF_ParamIndex index, const std::string& value) {
+        cli::apply(params_, index, value);
+        changed_.push_back(index);
+    }
+
+    host::ParamStore& params_;
+    std::vector<PF_ParamDef> before_;     // by host index
+    std::vector<PF_ParamIndex> changed_;  // by the last round
+};
+
+std::string standsFor(const host::ParamStore& params, const std::optional<PF_ParamIndex>& index) {
+    return index ? std::to_string(params.def(*index).uu.id) : std::string("none");
+}
+
+}  // namespace
+
+void applyParamSettings(host::ParamStore& params, const std::optional<std::string>& mode,
+                        const std::vector<ParamSetting>& settings, bool premiere,
+                        const std::function<void()>& updateUi) {
+    SettingsRound round(params);
+    // The first round sets the mode alone; each round after it what the names stood for after
+    // the one before. What the plug-in shows depends on values alone, so a resolution seen
+    // before comes back in a cycle; the rounds are bounded all the same.
+    Resolution resolution(settings.size());
+    std::vector<Resolution> seen;
+    const std::size_t mostRounds = 2 * settings.size() + 2;
+    for (std::size_t rounds = 1;; ++rounds) {
+        const auto refusals = round.apply(mode, settings, resolution);
+        updateUi();
+        Resolution next = resolve(params, settings, premiere);
+        if (next == resolution) {
+            for (std::size_t i = 0; i < settings.size(); ++i) {
+                const ParamSetting& setting = settings[i];
+                if (!resolution[i]) {
+                    throw setting.name.empty()
+                        ? noSuchId("--param", setting.id)
+                        : unresolvedName(params, setting.name, premiere, paramNames);
+                }
+                if (refusals[i]) throw *refusals[i];
+            }
+            return;
+        }
+        if (rounds == mostRounds || std::find(seen.begin(), seen.end(), next) != seen.end()) {
+            // A name whose parameter's value changes what it stands for.
+            std::size_t i = 0;
+            while (next[i] == resolution[i]) ++i;
+            throw usageError(fmt::format(
+                "--param: \"{}\" stands for {} and {} by turns, as each changes what the plug-in "
+                "shows; give the id instead of the name",
+                settings[i].name, standsFor(params, next[i]), standsFor(params, resolution[i])));
+        }
+        seen.push_back(resolution);
+        resolution = std::move(next);
     }
 }
 
@@ -99,15 +152,17 @@ std::string selectedModeName(const host::ParamStore& params) {
     return choices[static_cast<std::size_t>(choice - 1)];
 }
 
-PF_ParamIndex layerParamIndex(const host::ParamStore& params, int id) {
-    const PF_ParamIndex index = indexOfId(params, id, "--layer");
-    const PF_ParamDef& def = params.def(index);
-    if (def.param_type != PF_Param_LAYER) {
-        throw usageError(
-            fmt::format("--layer: parameter {} (\"{}\", {}) is no layer; it takes {} with --param",
-                        id, def.name, paramKindName(def), describeAcceptedValues(def)));
+PF_ParamIndex layerParamIndex(const host::ParamStore& params, const LayerSetting& layer,
+                              bool premiere) {
+    if (!layer.name.empty()) {
+        if (const auto index = shownParamNamed(params, layer.name, premiere, layerNames))
+            return *index;
+        throw unresolvedName(params, layer.name, premiere, layerNames);
     }
-    return index;
+    const auto index = params.findById(layer.id);
+    if (!index) throw noSuchId("--layer", layer.id);
+    if (params.def(*index).param_type != PF_Param_LAYER) throw notALayer(params.def(*index));
+    return *index;
 }
 
 }  // namespace quarn::cli

@@ -48,24 +48,25 @@ int runParams(const ParamsOptions& options) {
     host::ParamStore& params = host->composition().params();
     MessageEcho echo(*host, console.err());
     Session session(*host, echo, console.err());
-    // The defaults are the values Params Setup declared, before a mode changes any.
+    // The defaults are the values Params Setup declared, before a setting changes any.
     std::vector<std::string> defaults;
     for (PF_ParamIndex index = 0; index < params.count(); ++index)
         defaults.push_back(valueText(params.def(index)));
-    if (options.mode) {
-        applyMode(params, *options.mode);
-        session.updateParamsUI();
+    const bool premiere = options.host == HostKind::premiere;
+    const bool shownOnly = options.mode || !options.params.empty();
+    if (shownOnly) {
+        applyParamSettings(params, options.mode, options.params, premiere,
+                           [&] { session.updateParamsUI(); });
     }
     // Index 0 is the host's own input layer, no parameter of the plug-in.
     std::vector<PF_ParamIndex> rows;
     for (PF_ParamIndex index = 1; index < params.count(); ++index) {
-        if (!options.mode || params.visible(index, options.host == HostKind::premiere))
-            rows.push_back(index);
+        if (!shownOnly || params.visible(index, premiere)) rows.push_back(index);
     }
     const std::string heading =
-        options.mode ? fmt::format("The parameters {} shows in {}:\n", build::pluginName,
-                                   selectedModeName(params))
-                     : fmt::format("The parameters {} declares:\n", build::pluginName);
+        shownOnly ? fmt::format("The parameters {} shows in {}:\n", build::pluginName,
+                                selectedModeName(params))
+                  : fmt::format("The parameters {} declares:\n", build::pluginName);
     session.finish();
     fmt::print(console.out(), "{}{}", heading, paramTable(params, rows, defaults));
     std::fflush(console.out());

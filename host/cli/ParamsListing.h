@@ -17,7 +17,8 @@ std::string paramTable(const host::ParamStore& params, const std::vector<PF_Para
                        const std::vector<std::string>& defaults);
 
 // `velmora params`: loads the plug-in, runs its set-up and prints what its Params Setup
-// declared; with a mode, only what that mode shows. Returns the exit code.
+// declared; with a mode or settings, only what the plug-in shows once they are applied. Returns
+// the exit code.
 int runParams(const ParamsOptions& options);
 
 }  // namespace quarn::cli

@@ -85,18 +85,18 @@ void buildComposition(host::Composition& composition, const RenderOptions& optio
         composition.addMask(host::utf16FromUtf8(mask.name), mask.opacity);
 }
 
-// The mode, then the parameters as the mode shows them, then the layers the parameters are.
+// The mode and the parameters, named as the plug-in shows them once all are set, then the
+// layers the parameters are.
 void applySettings(host::Composition& composition, Session& session, const RenderOptions& options,
                    RenderInputs& inputs) {
     const bool premiere = options.host == HostKind::premiere;
-    if (options.mode) {
-        applyMode(composition.params(), *options.mode);
-        session.updateParamsUI();
+    applyParamSettings(composition.params(), options.mode, options.params, premiere,
+                       [&] { session.updateParamsUI(); });
+    for (std::size_t i = 0; i < inputs.layers.size(); ++i) {
+        std::move(inputs.layers[i].second)
+            .attach(composition,
+                    layerParamIndex(composition.params(), options.layers[i], premiere));
     }
-    applyParamSettings(composition.params(), options.params, premiere);
-    session.updateParamsUI();
-    for (auto& [id, files] : inputs.layers)
-        std::move(files).attach(composition, layerParamIndex(composition.params(), id));
 }
 
 // The layer parameters the mode shows; the effect's own layer is not one.

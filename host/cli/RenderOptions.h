@@ -16,6 +16,7 @@ struct ParamSetting {
 
 struct LayerSetting {
     int id = 0;
+    std::string name;  // instead of the id: as a ParamSetting's, among the layer parameters
     std::string file;  // an image, or a numbered pattern of an image sequence
 };
 
@@ -62,9 +63,10 @@ struct RenderOptions {
     bool quiet = false;          // no progress, no summary, no list of the files written
 };
 
-// `velmora params`: the parameters the plug-in declares, or those a mode shows.
+// `velmora params`: the parameters the plug-in declares, or those a mode shows with the settings.
 struct ParamsOptions {
     std::optional<std::string> mode;
+    std::vector<ParamSetting> params;  // in command-line order
     HostKind host = HostKind::afterEffects;
     std::optional<std::string> plugin;
     bool verbose = false;

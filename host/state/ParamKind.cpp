@@ -39,6 +39,9 @@ public:
                                     std::to_string(sd.valid_max));
         sd.value = static_cast<PF_ParamValue>(value);
     }
+    void copyValue(PF_ParamDef& to, const PF_ParamDef& from) const override {
+        to.u.sd.value = from.u.sd.value;
+    }
     ValueBytes valueBytes(const PF_ParamDef& def) const override { return bytesOf(def.u.sd.value); }
 };
 
@@ -53,6 +56,9 @@ public:
                                     std::to_string(fd.valid_min) + " to " +
                                     std::to_string(fd.valid_max));
         fd.value = value;
+    }
+    void copyValue(PF_ParamDef& to, const PF_ParamDef& from) const override {
+        to.u.fs_d.value = from.u.fs_d.value;
     }
     ValueBytes valueBytes(const PF_ParamDef& def) const override {
         return bytesOf(def.u.fs_d.value);
@@ -72,6 +78,9 @@ public:
                                     " does not fit 16.16 fixed point");
         def.u.ad.value = static_cast<PF_Fixed>(std::lround(degrees * PF_FIXED_ONE));
     }
+    void copyValue(PF_ParamDef& to, const PF_ParamDef& from) const override {
+        to.u.ad.value = from.u.ad.value;
+    }
     ValueBytes valueBytes(const PF_ParamDef& def) const override { return bytesOf(def.u.ad.value); }
 };
 
@@ -83,6 +92,9 @@ public:
     std::optional<double> number(const PF_ParamDef& def) const override { return def.u.bd.value; }
     void setNumber(PF_ParamDef& def, double value) const override {
         def.u.bd.value = value != 0.0 ? 1 : 0;
+    }
+    void copyValue(PF_ParamDef& to, const PF_ParamDef& from) const override {
+        to.u.bd.value = from.u.bd.value;
     }
     ValueBytes valueBytes(const PF_ParamDef& def) const override { return bytesOf(def.u.bd.value); }
 };
@@ -100,6 +112,9 @@ public:
             throw std::out_of_range("choice " + wholeText(value) + " outside 1 to " +
                                     std::to_string(pd.num_choices));
         pd.value = static_cast<A_long>(value);
+    }
+    void copyValue(PF_ParamDef& to, const PF_ParamDef& from) const override {
+        to.u.pd.value = from.u.pd.value;
     }
     ValueBytes valueBytes(const PF_ParamDef& def) const override { return bytesOf(def.u.pd.value); }
 };

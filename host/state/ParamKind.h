@@ -37,6 +37,8 @@ public:
     // valid range; `def` is then unchanged. The caller asks number() first whether there is a
     // value to set at all.
     virtual void setNumber(PF_ParamDef& def, double value) const;
+    // Copies the value of `from`, a definition of this kind, into `to`, unchecked.
+    virtual void copyValue(PF_ParamDef&, const PF_ParamDef&) const {}
     // The value's own bytes; none for a kind without a value.
     virtual ValueBytes valueBytes(const PF_ParamDef&) const { return {}; }
 

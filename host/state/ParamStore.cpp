@@ -69,6 +69,12 @@ void ParamStore::setValue(PF_ParamIndex index, const PF_ParamDef& value) {
     if (const auto number = paramNumber(value)) set(index, value.param_type, *number);
 }
 
+void ParamStore::restoreValue(PF_ParamIndex index, const PF_ParamDef& earlier) {
+    ParamEntry& e = typed(index, earlier.param_type);
+    if (const ParamKind* kind = paramKind(earlier.param_type)) kind->copyValue(e.def, earlier);
+    ++changes_;
+}
+
 void ParamStore::set(PF_ParamIndex index, PF_ParamType type, double value) {
     ParamEntry& e = typed(index, type);
     const ParamKind* kind = paramKind(type);

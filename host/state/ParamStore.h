@@ -49,6 +49,9 @@ public:
     // The value of `value`, an edited copy of this parameter's definition; nothing for a kind
     // without a value.
     void setValue(PF_ParamIndex index, const PF_ParamDef& value);
+    // Puts back the value of `earlier`, a copy of this parameter's definition taken before, as it
+    // was (unchecked: it was the store's own).
+    void restoreValue(PF_ParamIndex index, const PF_ParamDef& earlier);
 
     // The plug-in's own UI changes.
     void setUiFlags(PF_ParamIndex index, PF_ParamUIFlags flags);

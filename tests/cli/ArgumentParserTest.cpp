@@ -43,6 +43,12 @@ TEST(ArgumentParser, ReadsEveryOptionOfRender) {
     ASSERT_EQ(o.layers.size(), 1u);
     EXPECT_EQ(o.layers[0].id, 1042);
     EXPECT_EQ(o.layers[0].file, "a.png");
+    const auto named = parseRender({"--layer", "Noise=n.png", "--layer", "0=zero.png"}).layers;
+    ASSERT_EQ(named.size(), 2u);
+    EXPECT_EQ(named[0].name, "Noise");  // by name, as --param: the plug-in's parameters decide
+    EXPECT_EQ(named[0].file, "n.png");
+    EXPECT_EQ(named[1].id, 0);  // a number is an id, as with --param
+    EXPECT_EQ(named[1].name, "");
     ASSERT_EQ(o.masks.size(), 2u);
     EXPECT_EQ(o.masks[0].name, "a bubble pattern");
     EXPECT_DOUBLE_EQ(o.masks[0].opacity, 40);
@@ -75,10 +81,13 @@ TEST(ArgumentParser, EveryOptionTakesItsValueAfterAnEqualsSign) {
     EXPECT_EQ(o.threads, 1);
     EXPECT_EQ(o.start, 3);
     EXPECT_EQ(parseRender({"--input=clip/a-%04d.png"}).input, "clip/a-%04d.png");
-    const auto params = std::get<ParamsOptions>(
-        parseArguments({"params", "--mode=Text-to-Image", "--host=premiere"}));
+    const auto params = std::get<ParamsOptions>(parseArguments(
+        {"params", "--mode=Text-to-Image", "--host=premiere", "--param=Noise Type=2"}));
     EXPECT_EQ(params.mode, "Text-to-Image");
     EXPECT_EQ(params.host, HostKind::premiere);
+    ASSERT_EQ(params.params.size(), 1u);
+    EXPECT_EQ(params.params[0].name, "Noise Type");
+    EXPECT_EQ(params.params[0].value, "2");
 }
 
 TEST(ArgumentParser, DefaultsRenderOneFrameInAfterEffects) {
@@ -139,7 +148,7 @@ TEST(ArgumentParser, RefusesWrongCommandLinesWithTheReason) {
         {{"render", "--out", "frame.jpg"}, "--out must name a .png file"},
         {{"render", "--mode", ""}, "--mode needs a value"},
         {{"render", "--param", "=3"}, "--param takes ID=VALUE, not \"=3\" (or NAME=VALUE"},
-        {{"render", "--layer", "zero=a.png"}, "--layer takes ID=FILE, not \"zero=a.png\""},
+        {{"render", "--layer", "=a.png"}, "--layer takes ID=FILE, not \"=a.png\" (or NAME=FILE)"},
         {{"render", "--verbose=1"}, "--verbose takes no value, not \"--verbose=1\""},
         {{"render", "--quiet=yes"}, "--quiet takes no value"},
         {{"render", "--threads", "0"}, "--threads takes a whole number from 1 to 1024, not \"0\""},
