@@ -39,8 +39,9 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
 
 std::optional<std::string> closestName(std::string_view typed,
                                        const std::vector<std::string>& candidates) {
-    const std::size_t nearEnough = std::max<std::size_t>(1, typed.size() / 3);
     std::optional<std::string> closest;
+    if (typed.empty()) return closest;
+    const std::size_t nearEnough = std::max<std::size_t>(1, typed.size() / 3);
     std::size_t best = nearEnough + 1;
     for (const auto& candidate : candidates) {
         if (candidate.empty()) continue;
