@@ -6,6 +6,7 @@
 #include "host/cli/ParamAssignment.h"
 #include "host/cli/ParamSettings.h"
 #include "host/cli/ParamUnits.h"
+#include "host/cli/ShortText.h"
 #include "host/state/ParamKind.h"
 
 namespace quarn::cli {
@@ -65,13 +66,13 @@ CliError unresolvedName(const host::ParamStore& params, const std::string& name,
     const std::string inMode = mode.empty() ? std::string() : fmt::format(" in {}", mode);
     if (named.shown.size() > 1) {
         return usageError(fmt::format(
-            "{}: \"{}\" names {} {}{}: {}; give the id instead of the name", rule.option, name,
-            named.shown.size(), rule.nouns, inMode, idList(params, named.shown)));
+            "{}: \"{}\" names {} {}{}: {}; give the id instead of the name", rule.option,
+            shortText(name), named.shown.size(), rule.nouns, inMode, idList(params, named.shown)));
     }
     if (!named.hidden.empty()) {
-        return usageError(
-            fmt::format("{}: no {} named \"{}\" is shown{} (hidden: {}); see velmora params",
-                        rule.option, rule.noun, name, inMode, idList(params, named.hidden)));
+        return usageError(fmt::format(
+            "{}: no {} named \"{}\" is shown{} (hidden: {}); see velmora params", rule.option,
+            rule.noun, shortText(name), inMode, idList(params, named.hidden)));
     }
     // For a --layer, a parameter of another kind by that name.
     const Named other = paramsNamed(params, name, premiere, anyParam);
@@ -80,7 +81,7 @@ CliError unresolvedName(const host::ParamStore& params, const std::string& name,
             params.def(other.shown.empty() ? other.hidden.front() : other.shown.front()));
     }
     return usageError(fmt::format("{}: the plug-in has no {} named \"{}\" (see velmora params){}",
-                                  rule.option, rule.noun, name,
+                                  rule.option, rule.noun, shortText(name),
                                   didYouMean(name, suggestible(params, premiere, rule))));
 }
 

@@ -9,6 +9,7 @@
 #include "host/cli/ParamAssignment.h"
 #include "host/cli/ParamNames.h"
 #include "host/cli/ParamUnits.h"
+#include "host/cli/ShortText.h"
 
 namespace quarn::cli {
 
@@ -129,7 +130,8 @@ void applyParamSettings(host::ParamStore& params, const std::optional<std::strin
             throw usageError(fmt::format(
                 "--param: \"{}\" stands for {} and {} by turns, as each changes what the plug-in "
                 "shows; give the id instead of the name",
-                settings[i].name, standsFor(params, next[i]), standsFor(params, resolution[i])));
+                shortText(settings[i].name), standsFor(params, next[i]),
+                standsFor(params, resolution[i])));
         }
         seen.push_back(resolution);
         resolution = std::move(next);
