@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "host/cli/ImageFiles.h"
+#include "host/cli/ImageEncoding.h"
+#include "host/cli/OutputFiles.h"
 #include "host/cli/TorchThreads.h"
 
 namespace quarn::cli {
@@ -21,13 +22,14 @@ int writerThreads() {
 
 void FrameWriter::writeFrameFile(const std::string& path, const host::FrameOutput& picture,
                                  int depth) {
-    writeImageFile(path, outputImage(*picture, depth, *imageFormatOf(path)));
+    cli::writeFrameFile(path, *picture, depth);
 }
 
 FrameWriter::FrameWriter(Written written, int writers, WriteFile writeFile)
     : written_(std::move(written)),
       writeFile_(std::move(writeFile)),
       writers_(std::max(writers, 1)) {
+    prepareImageEncoders();
     try {
         for (int i = 0; i < writers_; ++i) threads_.emplace_back([this] { run(); });
     } catch (...) {

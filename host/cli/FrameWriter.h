@@ -27,12 +27,15 @@ class FrameWriter {
 public:
     using Written = std::function<void(int frame, const std::string& path)>;
     // Makes a frame's file: the picture in the format its path names, at `depth` bits per channel
-    // (see outputImage). Throws on failure. Runs on a writer thread, which reads the frame back.
+    // (see outputImage), whole or not at all (see writeFrameFile in OutputFiles.h). Throws on
+    // failure. Runs on a writer thread, which reads the frame back.
     using WriteFile =
         std::function<void(const std::string& path, const host::FrameOutput& picture, int depth)>;
     static void writeFrameFile(const std::string& path, const host::FrameOutput& picture,
                                int depth);
 
+    // The image encoders are made ready here, on the caller's thread, before the writers start
+    // (see prepareImageEncoders).
     explicit FrameWriter(Written written, int writers = writerThreads(),
                          WriteFile writeFile = writeFrameFile);
     ~FrameWriter();  // waits for every file handed over; what became of them is dropped

@@ -140,43 +140,8 @@ cv::Mat pngImage(const host::Image& frame, int depth) {
     return pngSamples(frame, depth == 8 ? 8 : 16);
 }
 
-void prepareOutputFolder(const std::string& path) {
-    const std::filesystem::path file(path);
-    const auto folder = file.parent_path();
-    std::error_code error;
-    if (!folder.empty()) std::filesystem::create_directories(folder, error);
-    if (error)
-        throw renderError(
-            fmt::format("cannot create the folder {}: {}", folder.string(), error.message()));
-    if (std::filesystem::is_directory(file, error))
-        throw renderError(fmt::format("cannot write {}: it is a folder", path));
-    // Opening for appending truncates nothing; a file made only for the check goes again.
-    const bool existed = std::filesystem::exists(file, error);
-    std::FILE* probe = std::fopen(path.c_str(), "ab");
-    if (probe == nullptr)
-        throw renderError(fmt::format("cannot write {}: {}", path, std::strerror(errno)));
-    std::fclose(probe);
-    if (!existed) std::filesystem::remove(file, error);
-}
-
 cv::Mat outputImage(const host::Image& frame, int depth, ImageFormat format) {
     return format == ImageFormat::png ? pngImage(frame, depth) : floatImage(frame);
-}
-
-void writeImageFile(const std::string& path, const cv::Mat& image) {
-    enableOpenExr();
-    prepareOutputFolder(path);
-    // Full floats, not halves, whatever OpenCV's default.
-    std::vector<int> options;
-    if (imageFormatOf(path) == ImageFormat::exr)
-        options = {cv::IMWRITE_EXR_TYPE, cv::IMWRITE_EXR_TYPE_FLOAT};
-    bool written = false;
-    try {
-        written = cv::imwrite(path, image, options);
-    } catch (const cv::Exception& e) {
-        throw renderError(fmt::format("cannot write {}: {}", path, e.what()));
-    }
-    if (!written) throw renderError(fmt::format("cannot write {}", path));
 }
 
 }  // namespace quarn::cli

@@ -36,12 +36,4 @@ cv::Mat floatImage(const host::Image& frame);
 // ones as 16-bit PNGs, and 32-bit ones as float OpenEXR or TIFF files.
 cv::Mat outputImage(const host::Image& frame, int depth, ImageFormat format);
 
-// Makes the folder that the output files go to and checks that files can be written there, so
-// that a render does not run only to fail at its first file. Throws a render error otherwise.
-void prepareOutputFolder(const std::string& path);
-
-// Writes the image in the format of its path's extension (floats of OpenEXR files as 32-bit
-// floats), creating missing folders. Throws a render error on failure.
-void writeImageFile(const std::string& path, const cv::Mat& image);
-
 }  // namespace quarn::cli

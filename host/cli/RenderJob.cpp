@@ -20,7 +20,9 @@
 #include "host/cli/ImageFiles.h"
 #include "host/cli/LayerFiles.h"
 #include "host/cli/ModelFiles.h"
+#include "host/cli/OutputFiles.h"
 #include "host/cli/ParamSettings.h"
+#include "host/cli/PathText.h"
 #include "host/cli/PluginConsole.h"
 #include "host/cli/PluginLocation.h"
 #include "host/cli/ProgressLine.h"
@@ -50,7 +52,7 @@ RenderInputs readInputs(const RenderOptions& options) {
         throw usageError(fmt::format(
             "{} frames{} need a numbered --out pattern such as out/frame-####.png, not \"{}\"",
             frames.count(), chosen.range.empty() ? "" : " (the files of the sequences)",
-            options.out));
+            pathText(options.out)));
     }
     for (const auto& warning : chosen.warnings)
         fmt::print(stderr, "velmora: warning: {}\n", warning);
@@ -65,7 +67,7 @@ RenderInputs readInputs(const RenderOptions& options) {
     for (const auto& layer : options.layers)
         inputs.layers.emplace_back(layer.id, LayerFiles::open(layer.file, chosen.start, frames));
     // An output that cannot be written fails now, not after the frames were rendered.
-    prepareOutputFolder(framePath(options.out, frames.first));
+    checkOutputs(options.out, frames);
     return inputs;
 }
 
@@ -167,8 +169,8 @@ public:
     void renderAll(const FrameSpan& frames, const std::string& range) {
         ProgressLine progress(frames.count(), console_.err());
         FrameWriter writer([&](int frame, const std::string& path) {
-            written_.push_back(path);
-            if (!options_.quiet) progress.frameDone(frame, path);
+            written_.push_back(pathText(path));
+            if (!options_.quiet) progress.frameDone(frame, written_.back());
         });
         try {
             for (int frame = frames.first; frame <= frames.last; ++frame) {

@@ -12,6 +12,7 @@
 #include "CliProcess.h"
 #include "effect/EffectParams.h"
 #include "host/cli/ImageFiles.h"
+#include "host/cli/OutputFiles.h"
 
 namespace quarn::cli::testing {
 namespace {

@@ -61,8 +61,10 @@ TEST(CliArguments, BadCommandLinesExitWithTheReason) {
         {withProbe({"--input", "wide.png"}), 2,
          "wide.png is 30001 x 1: a layer's sides go from 1 to 30000"},
         {withProbe({"--layer", "26=wide.png"}), 2, "wide.png is 30001 x 1"},
-        // The output is checked before anything renders: the probe would fail as asked.
-        {withProbe({"--param", "2000=1", "--out", "folder.png"}), 1,
+        // The output is checked before anything renders: the probe would fail as asked. A name
+        // taken by a folder is a wrong command line; a folder that cannot be made or written in
+        // is a failure of the render.
+        {withProbe({"--param", "2000=1", "--out", "folder.png"}), 2,
          "cannot write folder.png: it is a folder"},
         {withProbe({"--param", "2000=1", "--out", "notes.png/frame.png"}), 1,
          "cannot create the folder notes.png"},
@@ -288,36 +290,38 @@ TEST(CliArguments, VersionIsTheBuildsVersion) {
 
 // A file that cannot be written in the middle of a clip stops the render there: the files
 // before it are written and named in frame order (several of them still being written when the
-// bad one is found), the frames after it are not.
+// bad one is found), the frames after it are not. Here a frame's folder cannot be made, which
+// only handing that frame over finds out.
 TEST(CliFrames, AFrameThatCannotBeWrittenEndsTheClipThere) {
     ScratchDir dir("midclip");
-    std::filesystem::create_directories(dir.path() / "seq" / "f-2.png");
+    std::ofstream(dir.file("seq-2")) << "a file where frame 2's folder should be";
     const auto result = runVelmora(
-        withProbe({"--size", "8x8", "--frames", "0-3", "--out", "seq/f-#.png"}), dir.path());
+        withProbe({"--size", "8x8", "--frames", "0-3", "--out", "seq-#/f.png"}), dir.path());
     EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_TRUE(contains(result.err, "velmora: error: cannot write seq/f-2.png: it is a folder"))
+    EXPECT_TRUE(
+        contains(result.err, "velmora: error: cannot create the folder seq-2: Not a directory"))
         << result.err;
-    EXPECT_EQ(result.out, "wrote seq/f-0.png\nwrote seq/f-1.png\n");
-    EXPECT_TRUE(contains(result.err, "frame 1 (2 of 4, 50%) written to seq/f-1.png")) << result.err;
+    EXPECT_EQ(result.out, "wrote seq-0/f.png\nwrote seq-1/f.png\n");
+    EXPECT_TRUE(contains(result.err, "frame 1 (2 of 4, 50%) written to seq-1/f.png")) << result.err;
     EXPECT_FALSE(contains(result.err, "(3 of 4")) << result.err;
-    EXPECT_FALSE(std::filesystem::exists(dir.file("seq/f-3.png")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("seq-3")));
 
-    std::filesystem::create_directories(dir.path() / "long" / "f-7.png");
+    std::ofstream(dir.file("long-7")) << "a file where frame 7's folder should be";
     const auto longer = runVelmora(
-        withProbe({"--size", "640x360", "--frames", "0-11", "--out", "long/f-#.png"}), dir.path());
+        withProbe({"--size", "640x360", "--frames", "0-11", "--out", "long-#/f.png"}), dir.path());
     EXPECT_EQ(longer.exitCode, 1) << longer.err;
-    EXPECT_TRUE(contains(longer.err, "velmora: error: cannot write long/f-7.png: it is a folder"))
+    EXPECT_TRUE(contains(longer.err, "velmora: error: cannot create the folder long-7: "))
         << longer.err;
     std::string listed;
     std::size_t at = 0;
     for (int frame = 0; frame < 7; ++frame) {
-        listed += fmt::format("wrote long/f-{}.png\n", frame);
+        listed += fmt::format("wrote long-{}/f.png\n", frame);
         at = longer.err.find(fmt::format("frame {} ({} of 12", frame, frame + 1), at);
         EXPECT_NE(at, std::string::npos) << "frame " << frame << " out of order: " << longer.err;
     }
     EXPECT_EQ(longer.out, listed);
     EXPECT_FALSE(contains(longer.err, "(8 of 12")) << longer.err;
-    EXPECT_FALSE(std::filesystem::exists(dir.file("long/f-8.png")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("long-8")));
 }
 
 TEST(CliWarnings, TextToImageWithoutAMaskSaysWhyTheFrameIsEmpty) {

@@ -11,6 +11,7 @@
 
 #include "host/cli/ExrThreads.h"
 #include "host/cli/ImageFiles.h"
+#include "host/cli/OutputFiles.h"
 
 namespace quarn::cli {
 namespace {

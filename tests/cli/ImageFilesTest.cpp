@@ -10,6 +10,7 @@
 
 #include "host/cli/CliError.h"
 #include "host/cli/ImageFiles.h"
+#include "host/cli/OutputFiles.h"
 #include "support/NamedPipe.h"
 
 namespace quarn::cli {

@@ -1,0 +1,178 @@
+#include "host/cli/WholeFile.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+
+#include "host/cli/CliError.h"
+#include "host/cli/PathText.h"
+
+namespace quarn::cli {
+
+namespace {
+
+// As the kernel follows links in a path before it gives up.
+constexpr int maxLinks = 40;
+
+std::string reasonOf(int error) { return std::generic_category().message(error); }
+
+[[noreturn]] void fail(const std::string& path, const std::string& reason) {
+    throw renderError(fmt::format("cannot write {}: {}", pathText(path), reason));
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    return path.substr(0, slash + 1);
+}
+
+// A name of its own in the target's folder, hidden, made from the target's name (cut short so
+// that it stays within the longest name a folder takes).
+std::string temporaryName(const std::string& target) {
+    static std::atomic<unsigned> serial{0};
+    const std::string folder = folderOf(target);
+    const std::string name = target.substr(folder.size()).substr(0, 200);
+    return fmt::format("{}.{}.velmora-{}-{}", folder, name, ::getpid(), serial++);
+}
+
+// The temporary file of one write, removed again unless it was renamed into place.
+class Temporary {
+public:
+    Temporary(const std::string& path, const std::string& target, FileLayer& files)
+        : path_(path), files_(files) {
+        for (int attempt = 0; fd_ < 0; ++attempt) {
+            name_ = temporaryName(target);
+            fd_ = files_.open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                              0666);
+            if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
+                name_.clear();
+                fail(path_, reasonOf(errno));
+            }
+        }
+    }
+    ~Temporary() {
+        if (fd_ >= 0) files_.close(fd_);
+        if (!name_.empty()) files_.remove(name_.c_str());
+    }
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+
+    int fd() const { return fd_; }
+
+    void write(const std::vector<unsigned char>& bytes) {
+        const unsigned char* next = bytes.data();
+        std::size_t left = bytes.size();
+        while (left > 0) {
+            // One call writes at most a little under 2 GiB on Linux.
+            const std::size_t chunk = std::min<std::size_t>(left, 1u << 30);
+            const ssize_t written = files_.write(fd_, next, chunk);
+            if (written < 0 && errno == EINTR) continue;
+            if (written < 0) fail(path_, reasonOf(errno));
+            if (written == 0) fail(path_, reasonOf(EIO));
+            next += written;
+            left -= static_cast<std::size_t>(written);
+        }
+    }
+
+    // To the disk and closed, so that every error of the writes is seen now: one the disk
+    // reports only when the cached pages are written back (a failing device, a network file
+    // system's quota) would otherwise come after the file was listed as written.
+    void finish() {
+        if (files_.flush(fd_) != 0) fail(path_, reasonOf(errno));
+        const int fd = fd_;
+        fd_ = -1;  // closed, or not to be closed again, whatever close says
+        if (files_.close(fd) != 0) fail(path_, reasonOf(errno));
+    }
+
+    void renameTo(const std::string& target) {
+        if (files_.rename(name_.c_str(), target.c_str()) != 0) fail(path_, reasonOf(errno));
+        name_.clear();
+    }
+
+private:
+    const std::string& path_;
+    FileLayer& files_;
+    std::string name_;
+    int fd_ = -1;
+};
+
+std::optional<std::string> kindOf(mode_t mode) {
+    if (S_ISREG(mode)) return std::nullopt;
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "no regular file";
+}
+
+// The user's name for it in the message, not its target's.
+void refuseSpecialFile(const std::string& path, const std::string& target) {
+    if (const auto kind = specialFileKind(target)) fail(path, "it is " + *kind);
+}
+
+}  // namespace
+
+std::optional<std::string> specialFileKind(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return kindOf(status.st_mode);
+}
+
+std::string linkTarget(const std::string& path) {
+    std::string target = path;
+    for (int links = 0;; ++links) {
+        struct stat status {};
+        if (::lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return target;
+        if (links == maxLinks) fail(path, reasonOf(ELOOP));
+        std::string link(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1, '\0');
+        const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+        if (length < 0) fail(path, reasonOf(errno));
+        // A link that grew since lstat is read again.
+        if (static_cast<std::size_t>(length) >= link.size()) {
+            --links;
+            continue;
+        }
+        link.resize(static_cast<std::size_t>(length));
+        target = link.front() == '/' ? link : folderOf(target) + link;
+    }
+}
+
+void writeWholeFile(const std::string& path, const std::vector<unsigned char>& bytes,
+                    FileLayer& files) {
+    const std::string target = linkTarget(path);
+    refuseSpecialFile(path, target);
+    struct stat replaced {};
+    const bool replacing = ::stat(target.c_str(), &replaced) == 0;
+    Temporary temporary(path, target, files);
+    // The file written over keeps its permissions, as when it was written in place (best
+    // effort: the new file is whole either way).
+    if (replacing) (void)::fchmod(temporary.fd(), replaced.st_mode & 07777);
+    temporary.write(bytes);
+    temporary.finish();
+    // What was made at the name meanwhile is not replaced.
+    refuseSpecialFile(path, target);
+    temporary.renameTo(target);
+}
+
+void checkWritable(const std::string& path, FileLayer& files) {
+    const std::string target = linkTarget(path);
+    refuseSpecialFile(path, target);
+    { const Temporary temporary(path, target, files); }
+    struct stat status {};
+    if (::stat(target.c_str(), &status) != 0) return;
+    // Without O_NONBLOCK a named pipe put there since the look above would block the open.
+    const int fd = files.open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
+    if (fd < 0) fail(path, reasonOf(errno));
+    const int error = ::fstat(fd, &status) == 0 ? 0 : errno;
+    files.close(fd);
+    if (error != 0) fail(path, reasonOf(error));
+    if (const auto kind = kindOf(status.st_mode)) fail(path, "it is " + *kind);
+}
+
+}  // namespace quarn::cli
