@@ -27,14 +27,6 @@ namespace {
 // the suite.
 constexpr int limitSeconds = 60;
 
-std::vector<std::string> namesIn(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The files the list on standard output names, by their names in `folder`.
 std::vector<std::string> listedIn(const std::string& out, const std::string& folder) {
     std::vector<std::string> names;
@@ -46,11 +38,6 @@ std::vector<std::string> listedIn(const std::string& out, const std::string& fol
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-std::string bytesOf(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A picture that compresses badly, so that the size of each file is known within a little.

@@ -46,6 +46,10 @@ std::string modulePath();
 // `velmora render` with the probe plug-in and these options.
 std::vector<std::string> withProbe(std::vector<std::string> args);
 
+// The names in a folder, sorted; a file's bytes.
+std::vector<std::string> namesIn(const std::filesystem::path& folder);
+std::string bytesOf(const std::filesystem::path& path);
+
 bool contains(const std::string& text, const std::string& part);
 
 // Tests of the program with the real module and its stand-in models.

@@ -17,11 +17,6 @@
 namespace quarn::cli {
 namespace {
 
-std::vector<unsigned char> bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 cv::Mat noise(int width, int height, int type, double low, double high) {
     cv::Mat image(height, width, type);
     cv::randu(image, low, high);
@@ -60,7 +55,8 @@ TEST(ImageEncoding, TheBytesAreTheFileImwriteWrites) {
         ASSERT_TRUE(cv::imwrite(path, c.image, options)) << c.name;
         const std::vector<unsigned char> encoded = encodeImage(c.image, c.format, path);
         EXPECT_FALSE(encoded.empty()) << c.name;
-        EXPECT_TRUE(encoded == bytesOf(path)) << c.name;
+        EXPECT_TRUE(std::string(encoded.begin(), encoded.end()) == testing::bytesOf(path))
+            << c.name;
     }
 }
 

@@ -88,19 +88,6 @@ private:
 
 std::string reason(int error) { return std::generic_category().message(error); }
 
-std::vector<std::string> namesIn(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A clip of six frames on three writers, driven as the renderer drives it, where frame 3's
 // file fails at each step of its writing, in every format: the failure names the file and the
 // system's reason, once; the files named are exactly the files in the folder, each whole; no
@@ -152,7 +139,7 @@ TEST(WholeFiles, WhereverAFileFailsTheListAndTheDiskAgree) {
             EXPECT_EQ(thrown, std::vector<std::string>{"cannot write " + file(3) + ": " +
                                                        reason(failure.error)});
             std::sort(named.begin(), named.end());
-            EXPECT_EQ(named, namesIn(dir.path()));  // nothing else, no temporary
+            EXPECT_EQ(named, testing::namesIn(dir.path()));  // nothing else, no temporary
             EXPECT_FALSE(std::filesystem::exists(file(3)));
             ASSERT_GE(named.size(), 3u);
             for (const auto& name : named) {
@@ -178,15 +165,15 @@ TEST(WholeFiles, AFailedFileLeavesTheOldOneAsItWas) {
         EXPECT_EQ(std::string(e.what()), "cannot write " + path + ": No space left on device");
         EXPECT_EQ(e.exitCode(), exitFailure);
     }
-    EXPECT_EQ(bytesOf(path), "the frame of an earlier render");
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"frame.png"});
+    EXPECT_EQ(testing::bytesOf(path), "the frame of an earlier render");
+    EXPECT_EQ(testing::namesIn(dir.path()), std::vector<std::string>{"frame.png"});
 
     writeWholeFile(path, {'n', 'e', 'w'});
-    EXPECT_EQ(bytesOf(path), "new");
+    EXPECT_EQ(testing::bytesOf(path), "new");
     struct stat status {};
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"frame.png"});
+    EXPECT_EQ(testing::namesIn(dir.path()), std::vector<std::string>{"frame.png"});
 }
 
 // A symbolic link stays a link and its target is written, as ffmpeg and oiiotool do: a
@@ -204,14 +191,14 @@ TEST(WholeFiles, ALinkStaysAndItsTargetIsWritten) {
     std::filesystem::create_symlink("loop-a.png", root / "loop-b.png");
 
     writeWholeFile((root / "shots" / "o.png").string(), {'1'});
-    EXPECT_EQ(bytesOf((root / "shots" / "real" / "target.png").string()), "1");
+    EXPECT_EQ(testing::bytesOf((root / "shots" / "real" / "target.png").string()), "1");
     writeWholeFile((root / "chain.png").string(), {'2'});
-    EXPECT_EQ(bytesOf((root / "shots" / "real" / "target.png").string()), "2");
+    EXPECT_EQ(testing::bytesOf((root / "shots" / "real" / "target.png").string()), "2");
     writeWholeFile((root / "absolute.png").string(), {'3'});
-    EXPECT_EQ(bytesOf((root / "later.png").string()), "3");
+    EXPECT_EQ(testing::bytesOf((root / "later.png").string()), "3");
     for (const char* link : {"shots/o.png", "chain.png", "absolute.png"})
         EXPECT_TRUE(std::filesystem::is_symlink(root / link)) << link;
-    EXPECT_EQ(namesIn(root / "shots" / "real"), std::vector<std::string>{"target.png"});
+    EXPECT_EQ(testing::namesIn(root / "shots" / "real"), std::vector<std::string>{"target.png"});
 
     try {
         writeWholeFile((root / "loop-a.png").string(), {'4'});
@@ -220,8 +207,9 @@ TEST(WholeFiles, ALinkStaysAndItsTargetIsWritten) {
         EXPECT_EQ(std::string(e.what()),
                   "cannot write " + (root / "loop-a.png").string() + ": " + reason(ELOOP));
     }
-    EXPECT_EQ(namesIn(root), (std::vector<std::string>{"absolute.png", "chain.png", "later.png",
-                                                       "loop-a.png", "loop-b.png", "shots"}));
+    EXPECT_EQ(testing::namesIn(root),
+              (std::vector<std::string>{"absolute.png", "chain.png", "later.png", "loop-a.png",
+                                        "loop-b.png", "shots"}));
 }
 
 // Names taken by what no file is written over, also behind a link, are named for what they
@@ -256,8 +244,9 @@ TEST(WholeFiles, SpecialFilesAreNamedForWhatTheyAreAndNeverOpened) {
             }
         }
     }
-    EXPECT_EQ(namesIn(root), (std::vector<std::string>{"folder.png", "full.png", "pipe.png",
-                                                       "plain.png", "to-pipe.png"}));
+    EXPECT_EQ(testing::namesIn(root),
+              (std::vector<std::string>{"folder.png", "full.png", "pipe.png", "plain.png",
+                                        "to-pipe.png"}));
 }
 
 }  // namespace
