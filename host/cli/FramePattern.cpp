@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cctype>
+#include <charconv>
 #include <optional>
 #include <string>
 
@@ -65,6 +66,24 @@ std::string framePath(const std::string& pattern, std::int64_t frame) {
 std::string textBeforeNumber(const std::string& pattern) {
     const auto field = numberField(pattern);
     return field ? pattern.substr(0, field->first) : pattern;
+}
+
+std::optional<std::int64_t> frameOf(const std::string& pattern, const std::string& path) {
+    const auto field = numberField(pattern);
+    if (!field) return std::nullopt;
+    const std::size_t suffix = pattern.size() - field->first - field->length;
+    if (path.size() <= field->first + suffix ||
+        path.compare(0, field->first, pattern, 0, field->first) != 0 ||
+        path.compare(path.size() - suffix, suffix, pattern, pattern.size() - suffix, suffix) != 0)
+        return std::nullopt;
+    const char* const begin = path.data() + field->first;
+    const char* const end = path.data() + path.size() - suffix;
+    std::int64_t frame = 0;
+    const auto [stop, error] = std::from_chars(begin, end, frame);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    // Padding and signs as framePath writes them, no other spelling of the number.
+    if (framePath(pattern, frame) != path) return std::nullopt;
+    return frame;
 }
 
 }  // namespace quarn::cli

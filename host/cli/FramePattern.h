@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quarn::cli {
@@ -12,5 +13,7 @@ bool hasFrameNumber(const std::string& pattern);
 std::string framePath(const std::string& pattern, std::int64_t frame);
 // What comes before the frame number in a pattern that has one (where its files are found).
 std::string textBeforeNumber(const std::string& pattern);
+// The frame whose name in the pattern is `path` (framePath(pattern, frame) == path), if any.
+std::optional<std::int64_t> frameOf(const std::string& pattern, const std::string& path);
 
 }  // namespace quarn::cli

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "host/cli/CliError.h"
@@ -14,14 +16,51 @@
 
 namespace quarn::cli {
 
-void checkOutputs(const std::string& pattern, const FrameSpan& frames) {
-    for (auto frame = frames.first; frame <= frames.last; ++frame) {
-        const std::string path = framePath(pattern, frame);
-        if (const auto kind = specialFileKind(path))
-            throw usageError(fmt::format("cannot write {}: it is {}", pathText(path), *kind));
-        if (!hasFrameNumber(pattern)) break;
+namespace {
+
+[[noreturn]] void refuse(const std::string& path, const std::string& kind) {
+    throw usageError(fmt::format("cannot write {}: it is {}", pathText(path), kind));
+}
+
+// The folder's own names are read once, not each frame's looked up: a clip of any length is
+// checked in the time its folder takes to list. The first in frame order is refused.
+void refuseSpecialNamesIn(const std::string& folder, const std::string& pattern,
+                          const FrameSpan& frames) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder.empty() ? "." : folder, error);
+    std::optional<std::int64_t> first;
+    std::string kind;
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const std::string path = folder + entries->path().filename().string();
+        const auto frame = frameOf(pattern, path);
+        if (!frame || *frame < frames.first || *frame > frames.last || (first && *frame > *first))
+            continue;
+        if (const auto special = specialFileKind(path)) {
+            first = frame;
+            kind = *special;
+        }
     }
-    prepareOutputFolder(framePath(pattern, frames.first));
+    if (first) refuse(framePath(pattern, *first), kind);
+}
+
+}  // namespace
+
+void checkOutputs(const std::string& pattern, const FrameSpan& frames) {
+    const std::string first = framePath(pattern, frames.first);
+    const std::string folder = first.substr(0, first.rfind('/') + 1);
+    const bool oneFolder =
+        frames.count() == 1 ||
+        framePath(pattern, frames.first + 1).compare(0, folder.size(), folder) == 0;
+    if (oneFolder && frames.count() > 1) {
+        refuseSpecialNamesIn(folder, pattern, frames);
+    } else {
+        // The frame number names folders: each frame's name is looked at.
+        for (auto frame = frames.first; frame <= frames.last; ++frame) {
+            const std::string path = framePath(pattern, frame);
+            if (const auto kind = specialFileKind(path)) refuse(path, *kind);
+        }
+    }
+    prepareOutputFolder(first);
 }
 
 void prepareOutputFolder(const std::string& path) {
