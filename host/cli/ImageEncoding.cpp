@@ -5,6 +5,7 @@
 #include <exception>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <utility>
 
 #include "host/cli/CliError.h"
 #include "host/cli/ExrBytes.h"
@@ -35,9 +36,15 @@ std::vector<unsigned char> encodeImage(const cv::Mat& bgra, ImageFormat format,
 void prepareImageEncoders() {
     const cv::Mat eight(1, 1, CV_8UC4, cv::Scalar::all(0));
     const cv::Mat floats(1, 1, CV_32FC4, cv::Scalar::all(0));
-    encodeImage(eight, ImageFormat::png, "");
-    encodeImage(floats, ImageFormat::tiff, "");
-    encodeImage(floats, ImageFormat::exr, "");
+    // A format this build cannot encode fails where a file of it is written, named.
+    for (const auto& [image, format] :
+         {std::pair{&eight, ImageFormat::png}, std::pair{&floats, ImageFormat::tiff},
+          std::pair{&floats, ImageFormat::exr}}) {
+        try {
+            encodeImage(*image, format, "");
+        } catch (const CliError&) {
+        }
+    }
 }
 
 }  // namespace quarn::cli
