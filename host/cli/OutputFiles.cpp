@@ -48,13 +48,13 @@ void refuseSpecialNamesIn(const std::string& folder, const std::string& pattern,
 void checkOutputs(const std::string& pattern, const FrameSpan& frames) {
     const std::string first = framePath(pattern, frames.first);
     const std::string folder = first.substr(0, first.rfind('/') + 1);
+    // The frame number names files of one folder, or folders.
     const bool oneFolder =
-        frames.count() == 1 ||
+        frames.count() > 1 &&
         framePath(pattern, frames.first + 1).compare(0, folder.size(), folder) == 0;
-    if (oneFolder && frames.count() > 1) {
+    if (oneFolder) {
         refuseSpecialNamesIn(folder, pattern, frames);
     } else {
-        // The frame number names folders: each frame's name is looked at.
         for (auto frame = frames.first; frame <= frames.last; ++frame) {
             const std::string path = framePath(pattern, frame);
             if (const auto kind = specialFileKind(path)) refuse(path, *kind);
