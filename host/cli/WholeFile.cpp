@@ -130,16 +130,20 @@ std::string linkTarget(const std::string& path) {
         struct stat status {};
         if (::lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return target;
         if (links == maxLinks) fail(path, reasonOf(ELOOP));
-        std::string link(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1, '\0');
-        const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
-        if (length < 0) fail(path, reasonOf(errno));
-        // A link that grew since lstat is read again.
-        if (static_cast<std::size_t>(length) >= link.size()) {
-            --links;
-            continue;
+        // A size the file system reports too small (0 on some) gets a larger buffer.
+        std::string link(std::max<std::size_t>(static_cast<std::size_t>(status.st_size), 255) + 1,
+                         '\0');
+        for (;;) {
+            const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+            if (length < 0) fail(path, reasonOf(errno));
+            if (static_cast<std::size_t>(length) < link.size()) {
+                link.resize(static_cast<std::size_t>(length));
+                break;
+            }
+            if (link.size() > (1u << 20)) fail(path, reasonOf(ENAMETOOLONG));
+            link.resize(2 * link.size());
         }
-        link.resize(static_cast<std::size_t>(length));
-        target = link.front() == '/' ? link : folderOf(target) + link;
+        target = !link.empty() && link.front() == '/' ? link : folderOf(target) + link;
     }
 }
 
