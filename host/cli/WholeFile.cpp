@@ -12,6 +12,7 @@
 
 #include "host/cli/CliError.h"
 #include "host/cli/PathText.h"
+#include "platform/os/RegularFile.h"
 
 namespace quarn::cli {
 
@@ -102,15 +103,6 @@ private:
     int fd_ = -1;
 };
 
-std::optional<std::string> kindOf(mode_t mode) {
-    if (S_ISREG(mode)) return std::nullopt;
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a named pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "no regular file";
-}
-
 // The user's name for it in the message, not its target's.
 void refuseSpecialFile(const std::string& path, const std::string& target) {
     if (const auto kind = specialFileKind(target)) fail(path, "it is " + *kind);
@@ -119,9 +111,12 @@ void refuseSpecialFile(const std::string& path, const std::string& target) {
 }  // namespace
 
 std::optional<std::string> specialFileKind(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
-    return kindOf(status.st_mode);
+    const os::PathKind kind = os::pathKindOf(path);
+    // What cannot be looked at is left to the open, which gives the system's reason.
+    if (kind == os::PathKind::regularFile || kind == os::PathKind::missing ||
+        kind == os::PathKind::unreadable)
+        return std::nullopt;
+    return os::pathKindName(kind);
 }
 
 std::string linkTarget(const std::string& path) {
@@ -168,15 +163,10 @@ void checkWritable(const std::string& path, FileLayer& files) {
     const std::string target = linkTarget(path);
     refuseSpecialFile(path, target);
     { const Temporary temporary(path, target, files); }
-    struct stat status {};
-    if (::stat(target.c_str(), &status) != 0) return;
-    // Without O_NONBLOCK a named pipe put there since the look above would block the open.
-    const int fd = files.open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
-    if (fd < 0) fail(path, reasonOf(errno));
-    const int error = ::fstat(fd, &status) == 0 ? 0 : errno;
-    files.close(fd);
-    if (error != 0) fail(path, reasonOf(error));
-    if (const auto kind = kindOf(status.st_mode)) fail(path, "it is " + *kind);
+    // A file there must take writing, as when it was written in place; asked of the system, not
+    // tried by opening it.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+        fail(path, reasonOf(errno));
 }
 
 }  // namespace quarn::cli

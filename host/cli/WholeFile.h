@@ -26,8 +26,8 @@ void writeWholeFile(const std::string& path, const std::vector<unsigned char>& b
                     FileLayer& files = systemFiles());
 
 // Throws as writeWholeFile would where the file cannot be made at all: no temporary can be
-// made beside the target, or the target exists and cannot be opened for writing. Blocks on
-// nothing and changes nothing.
+// made beside the target, or the target exists and may not be written. Opens nothing but a
+// temporary of its own, so it blocks on nothing, and changes nothing.
 void checkWritable(const std::string& path, FileLayer& files = systemFiles());
 
 }  // namespace quarn::cli
