@@ -13,9 +13,10 @@ int writerThreads() {
     // A writer keeps one core busy encoding (the PNG and TIFF encoders are single-threaded) and
     // briefly its share of the render's OpenMP threads reading the frame back: half the cores
     // leave the rest to the render and its row loops. Four bring a 1080p clip of cheap frames
-    // near the render's own pace (8-bit PNG: 30 frames in 0.4 s, 1.2 s with one writer); more
-    // gained a little more (0.3 s with eight) for a core each, on a machine shared with other
-    // work, and a frame's world and picture (60 MB at 1080p) more in memory.
+    // near the render's own pace; more gain little for a core each on a machine shared with
+    // other work, and each holds a frame's world and picture (60 MB at 1080p) in memory. To
+    // measure it again: farm-bench of `velmora render --size 1920x1080 --frames 0-29` to 8-bit
+    // PNGs, built with this count at 1, 4 and 8.
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(cores / 2, 1, 4);
 }
