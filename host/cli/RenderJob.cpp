@@ -239,6 +239,8 @@ int runRender(const RenderOptions& options) {
     setTorchThreads(options.threads);
     setExrThreads(torchThreads());
     RenderInputs inputs = readInputs(options);
+    // The files written at once share OpenEXR's threads too.
+    setExrThreads(exrThreads(torchThreads(), inputs.frames.count()));
 
     const PluginConsole console(options.verbose);
     const auto host = loadPlugin(inputs.pluginPath, options.host, options.depth);

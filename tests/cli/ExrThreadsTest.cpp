@@ -1,8 +1,9 @@
 // EXR files are compressed in blocks of lines on OpenEXR's threads: what is written must not
-// depend on how many.
+// depend on how many, and a clip's writers must not wait for fewer of them than they are.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "host/cli/ExrThreads.h"
+#include "host/cli/FrameWriter.h"
 #include "host/cli/ImageFiles.h"
 #include "host/cli/OutputFiles.h"
 
@@ -43,6 +45,21 @@ TEST(ExrThreads, AFrameIsTheSameFileAndTheSameValuesOnAnyNumberOfThreads) {
     }
     setExrThreads(0);
     std::filesystem::remove_all(folder);
+}
+
+// A clip's writers wait for the pool's threads: fewer of those than writers would compress fewer
+// files at once than the writers do on their own threads at --threads 1.
+TEST(ExrThreads, AClipGetsNoFewerThreadsThanTheFilesItWritesAtOnce) {
+    const int writers = writerThreads();
+    struct Case {
+        int threads, frames, expected;
+    };
+    for (const Case& c : {Case{1, 1, 1}, Case{2, 1, 2}, Case{8, 1, 8},
+                          Case{1, 2, std::min(2, writers)}, Case{1, 30, writers},
+                          Case{2, 30, std::max(2, writers)}, Case{8, 30, std::max(8, writers)}}) {
+        EXPECT_EQ(exrThreads(c.threads, c.frames), c.expected)
+            << c.threads << " threads, " << c.frames << " frames";
+    }
 }
 
 }  // namespace
