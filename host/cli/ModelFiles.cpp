@@ -9,6 +9,7 @@
 
 #include "BuildSettings.h"
 #include "ModelKeys.h"
+#include "host/cli/PluginLocation.h"
 #include "platform/os/RegularFile.h"
 
 namespace quarn::cli {
@@ -34,7 +35,7 @@ std::string unreadableReason(const std::string& path) {
 
 std::string modelFilesNote(const std::string& pluginPath) {
     const std::filesystem::path module(pluginPath);
-    if (module.filename() != std::string(build::pluginName) + ".quarnplugin") return {};
+    if (!isBuildPlugin(pluginPath)) return {};
     const std::filesystem::path folder = std::filesystem::absolute(module).parent_path();
     const char* const keys[] = {
         build::keyBg128, build::keyBg256, build::keyBg512,   build::keyRsda, build::keyEncdec,

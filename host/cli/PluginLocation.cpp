@@ -12,12 +12,13 @@ namespace quarn::cli {
 
 namespace {
 
+std::string moduleFileName() { return std::string(build::pluginName) + ".quarnplugin"; }
+
 std::filesystem::path defaultPlugin() {
     std::error_code error;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
     const auto binFolder = error ? std::filesystem::current_path(error) : program.parent_path();
-    return (binFolder.parent_path() / "plugin" / (std::string(build::pluginName) + ".quarnplugin"))
-        .lexically_normal();
+    return (binFolder.parent_path() / "plugin" / moduleFileName()).lexically_normal();
 }
 
 }  // namespace
@@ -33,6 +34,10 @@ std::string locatePlugin(const std::string& requested) {
                     "velmora_module "
                     "velmora_models`, or name one with --plugin PATH",
                     path.string()));
+}
+
+bool isBuildPlugin(const std::string& path) {
+    return std::filesystem::path(path).filename() == moduleFileName();
 }
 
 }  // namespace quarn::cli

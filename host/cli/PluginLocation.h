@@ -8,4 +8,8 @@ namespace quarn::cli {
 // that says how to get one when there is no file there.
 std::string locatePlugin(const std::string& requested);
 
+// Whether a module is the build's own plug-in (Velmora.quarnplugin, by the build's plug-in name),
+// whose model files and behaviour the renderer knows.
+bool isBuildPlugin(const std::string& path);
+
 }  // namespace quarn::cli

@@ -19,6 +19,7 @@
 #include "host/cli/HostSession.h"
 #include "host/cli/ImageFiles.h"
 #include "host/cli/LayerFiles.h"
+#include "host/cli/LayerSizes.h"
 #include "host/cli/ModelFiles.h"
 #include "host/cli/OutputFiles.h"
 #include "host/cli/ParamSettings.h"
@@ -27,6 +28,7 @@
 #include "host/cli/PluginLocation.h"
 #include "host/cli/ProgressLine.h"
 #include "host/cli/RenderFrames.h"
+#include "host/cli/SmallFrames.h"
 #include "host/cli/TorchThreads.h"
 #include "host/session/Host.h"
 
@@ -41,6 +43,8 @@ struct RenderInputs {
     LayerFiles input;
     std::vector<std::pair<int, LayerFiles>> layers;
     std::string range;  // the frames the sequences chose, for the summary
+    // What each layer shows, for the error of a frame refused for its sizes.
+    std::vector<LayerFile> attached = {};
 };
 
 RenderInputs readInputs(const RenderOptions& options) {
@@ -82,6 +86,8 @@ void coverFrames(host::EffectLayer& layer, const FrameSpan& frames) {
 void buildComposition(host::Composition& composition, const RenderOptions& options,
                       RenderInputs& inputs) {
     coverFrames(composition.effectLayer(), inputs.frames);
+    inputs.attached.push_back(
+        {0, options.input.value_or(""), inputs.input.width(), inputs.input.height()});
     std::move(inputs.input).attach(composition, 0);
     for (const auto& mask : options.masks)
         composition.addMask(host::utf16FromUtf8(mask.name), mask.opacity);
@@ -95,9 +101,11 @@ void applySettings(host::Composition& composition, Session& session, const Rende
     applyParamSettings(composition.params(), options.mode, options.params, premiere,
                        [&] { session.updateParamsUI(); });
     for (std::size_t i = 0; i < inputs.layers.size(); ++i) {
-        std::move(inputs.layers[i].second)
-            .attach(composition,
-                    layerParamIndex(composition.params(), options.layers[i], premiere));
+        LayerFiles& files = inputs.layers[i].second;
+        const PF_ParamIndex index =
+            layerParamIndex(composition.params(), options.layers[i], premiere);
+        inputs.attached.push_back({index, options.layers[i].file, files.width(), files.height()});
+        std::move(files).attach(composition, index);
     }
 }
 
@@ -160,8 +168,13 @@ void checkMode(const host::Composition& composition, const RenderOptions& option
 class FrameRenderer {
 public:
     FrameRenderer(host::Host& host, MessageEcho& echo, const RenderOptions& options,
-                  const std::string& pluginPath, const PluginConsole& console)
-        : host_(host), echo_(echo), options_(options), pluginPath_(pluginPath), console_(console) {}
+                  const RenderInputs& inputs, const PluginConsole& console)
+        : host_(host),
+          echo_(echo),
+          options_(options),
+          pluginPath_(inputs.pluginPath),
+          layerFiles_(inputs.attached),
+          console_(console) {}
 
     // Renders every frame and writes it; the files written are named also when a later frame
     // fails. A frame's file is written while the next frames render, and named (or its failure
@@ -212,11 +225,15 @@ private:
         result_ = host_.renderFrame(time);
         writer.takeUp();
         if (result_.err != PF_Err_NONE) {
-            std::string text =
-                fmt::format("frame {}: {}", frame,
-                            failureText(echo_.take(), result_.failedCommand, result_.err));
+            const std::string said = echo_.take();
+            std::string text = fmt::format("frame {}: {}", frame,
+                                           failureText(said, result_.failedCommand, result_.err));
             if (const std::string note = modelFilesNote(pluginPath_); !note.empty())
                 text += "; " + note;
+            if (const std::string sizes = layerSizes(said, host_.composition(), layerFiles_,
+                                                     options_.host == HostKind::premiere);
+                !sizes.empty())
+                text += "; " + sizes;
             throw renderError(text);
         }
         if (result_.output.empty())
@@ -228,6 +245,7 @@ private:
     MessageEcho& echo_;
     const RenderOptions& options_;
     const std::string& pluginPath_;
+    const std::vector<LayerFile>& layerFiles_;
     const PluginConsole& console_;
     host::FrameResult result_;
     std::vector<std::string> written_;
@@ -251,8 +269,9 @@ int runRender(const RenderOptions& options) {
     Session session(*host, echo, console.err());
     applySettings(composition, session, options, inputs);
     checkMode(composition, options, console.err());
+    warnOfSmallFrames(inputs.pluginPath, composition.effectLayer(), console.err());
 
-    FrameRenderer renderer(*host, echo, options, inputs.pluginPath, console);
+    FrameRenderer renderer(*host, echo, options, inputs, console);
     renderer.renderAll(inputs.frames, inputs.range);
     session.finish();
     renderer.listWritten();

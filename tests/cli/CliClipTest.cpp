@@ -19,8 +19,9 @@ namespace {
 
 using CliClip = ModuleTest;
 
+// Large enough for the plug-in to compute a frame of it (64 pixels each way).
 cv::Mat noisePicture(int seed) {
-    cv::Mat picture(36, 48, CV_8UC4);
+    cv::Mat picture(64, 80, CV_8UC4);
     cv::RNG rng(static_cast<std::uint64_t>(seed) + 1);
     rng.fill(picture, cv::RNG::UNIFORM, 0, 256);
     return picture;
@@ -282,7 +283,7 @@ TEST_F(CliClip, ALayerModeWithoutItsLayersSaysWhyTheFrameIsTransparent) {
         {{"--mode", "Generative"}, nullptr},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> args = {"render", "--size", "48x36", "--out", "w.png"};
+        std::vector<std::string> args = {"render", "--size", "80x64", "--out", "w.png"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const auto result = runVelmora(args, dir.path());
         EXPECT_EQ(result.exitCode, 0) << result.err;
