@@ -75,7 +75,9 @@ default and the values it takes; with --mode or --param only those the plug-in s
 settings are applied.
 
 Images read: PNG, JPEG, TIFF, OpenEXR and the other formats OpenCV decodes, 8 or 16 bits or
-float, with or without alpha. Float files keep values outside 0 to 1 in a 32-bit render.
+float, with or without alpha. A 32-bit render takes float files' values outside 0 to 1 as they
+are; the plug-in clamps what it computes from to 0..1, so they reach the output only where a
+frame passes one picture through unchanged (see the README).
 
 Some parameter ids of Velmora (velmora params lists them all):
   every mode     1036 Mode (Generative|Neural Transition|Frame Interpolation|Text-to-Image)

@@ -71,31 +71,75 @@ TEST_F(CliClip, AFrameInterpolationClipFromSequencesIsItsFramesRenderedOneByOne)
     }
 }
 
-TEST_F(CliClip, FloatValuesOutsideZeroToOnePassAThirtyTwoBitRenderIntact) {
+// The plug-in clamps what it computes from to 0..1: float values outside survive exactly where
+// a frame is one picture passed through unchanged.
+TEST_F(CliClip, FloatValuesOutsideZeroToOneSurviveWhereAFrameIsAPicturePassedThrough) {
     ScratchDir dir("float");
     // B, G, R, A; over-bright, negative and ordinary values, alpha included.
-    cv::Mat floats(3, 4, CV_32FC4);
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x)
-            floats.at<cv::Vec4f>(y, x) = {2.5f + x, -0.75f * (y + 1), 0.125f * x,
-                                          x == 3 ? 0.5f : 1.0f};
-    writeImageFile(dir.file("hdr.exr"), floats);
-    for (const char* out : {"copy.exr", "copy.tif"}) {
-        // At timestep 0 Frame Interpolation shows layer "0" as it is.
-        const auto result = runVelmora({"render", "--mode", "Frame Interpolation", "--depth", "32",
-                                        "--input", "hdr.exr", "--layer", "1042=hdr.exr", "--layer",
-                                        "1043=hdr.exr", "--param", "1041=0", "--out", out},
-                                       dir.path());
-        ASSERT_EQ(result.exitCode, 0) << result.err;
-        const host::Image back = readImageFile(dir.file(out));
-        const host::Image original = readImageFile(dir.file("hdr.exr"));
-        ASSERT_EQ(back.width, 4) << out;
-        ASSERT_EQ(back.height, 3) << out;
-        EXPECT_EQ(back.argb, original.argb) << out;
-        EXPECT_FLOAT_EQ(back.pixel(3, 2)[1], 0.375f) << out;  // R
-        EXPECT_FLOAT_EQ(back.pixel(3, 2)[3], 5.5f) << out;    // B
-        EXPECT_FLOAT_EQ(back.pixel(0, 2)[2], -2.25f) << out;  // G
-        EXPECT_FLOAT_EQ(back.pixel(3, 0)[0], 0.5f) << out;    // alpha
+    const auto floatPicture = [](int width, int height, float offset) {
+        cv::Mat floats(height, width, CV_32FC4);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                floats.at<cv::Vec4f>(y, x) = {2.5f + offset + x % 4, -0.75f * (y % 3 + 1),
+                                              0.125f * (x % 4), x % 4 == 3 ? 0.5f : 1.0f};
+        return floats;
+    };
+    writeImageFile(dir.file("hdr.exr"), floatPicture(80, 64, 0.0f));
+    writeImageFile(dir.file("other.exr"), floatPicture(80, 64, 1.0f));
+    writeImageFile(dir.file("small.exr"), floatPicture(60, 40, 0.0f));
+    const std::vector<std::string> fi = {"--mode", "Frame Interpolation", "--input", "other.exr"};
+    const std::vector<std::string> nt = {"--mode", "Neural Transition", "--input", "other.exr"};
+    const auto with = [](std::vector<std::string> mode, std::vector<std::string> more) {
+        mode.insert(mode.end(), more.begin(), more.end());
+        return mode;
+    };
+    const struct {
+        std::vector<std::string> args;
+        const char* shown;  // the file the frame is, value for value; null: a computed frame
+    } cases[] = {
+        {with(fi, {"--layer", "1042=hdr.exr", "--layer", "1043=other.exr", "--param", "1041=0"}),
+         "hdr.exr"},
+        {with(fi, {"--layer", "1042=other.exr", "--layer", "1043=hdr.exr", "--param", "1041=1"}),
+         "hdr.exr"},
+        {with(fi, {"--layer", "1042=hdr.exr", "--layer", "1043=other.exr", "--param", "1041=0.5"}),
+         nullptr},
+        {{"--mode", "Frame Interpolation", "--input", "hdr.exr", "--layer", "1042=other.exr"},
+         "hdr.exr"},
+        // A single input at any influence holds all of it.
+        {with(nt, {"--layer", "26=hdr.exr", "--param", "27=15"}), "hdr.exr"},
+        {with(nt, {"--param", "Number of Input Layers=2", "--layer", "26=other.exr", "--param",
+                   "27=0", "--layer", "36=hdr.exr", "--param", "37=100"}),
+         "hdr.exr"},
+        {with(nt, {"--layer", "26=hdr.exr", "--param", "27=50", "--layer", "36=hdr.exr", "--param",
+                   "37=50"}),
+         nullptr},
+        {{"--mode", "Neural Transition", "--input", "hdr.exr", "--layer", "26=other.exr",
+          "--param", "27=0"},
+         "hdr.exr"},
+        {{"--mode", "Text-to-Image", "--input", "hdr.exr"}, "hdr.exr"},
+        {{"--mode", "Generative", "--input", "small.exr"}, "small.exr"},
+    };
+    for (const auto& c : cases) {
+        for (const char* out : {"copy.exr", "copy.tif"}) {
+            std::vector<std::string> args{"render", "--depth", "32", "--out", out};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            const auto result = runVelmora(args, dir.path());
+            ASSERT_EQ(result.exitCode, 0) << result.err;
+            const host::Image back = readImageFile(dir.file(out));
+            if (c.shown) {
+                const host::Image original = readImageFile(dir.file(c.shown));
+                ASSERT_EQ(back.width, original.width) << out;
+                ASSERT_EQ(back.height, original.height) << out;
+                EXPECT_EQ(back.argb, original.argb) << out;
+                EXPECT_FLOAT_EQ(back.pixel(3, 2)[1], 0.375f) << out;  // R
+                EXPECT_FLOAT_EQ(back.pixel(3, 2)[3], 5.5f) << out;    // B
+                EXPECT_FLOAT_EQ(back.pixel(0, 2)[2], -2.25f) << out;  // G
+                EXPECT_FLOAT_EQ(back.pixel(3, 0)[0], 0.5f) << out;    // alpha
+            } else {
+                // Made from pictures clamped to 0..1: nothing near their over-bright values.
+                for (const float value : back.argb) ASSERT_LT(value, 2.0f) << out;
+            }
+        }
     }
 }
 
