@@ -15,8 +15,8 @@ int writerThreads() {
     // leave the rest to the render and its row loops. Four bring a 1080p clip of cheap frames
     // near the render's own pace; more gain little for a core each on a machine shared with
     // other work, and each holds a frame's world and picture (60 MB at 1080p) in memory. To
-    // measure it again: farm-bench of `velmora render --size 1920x1080 --frames 0-29` to 8-bit
-    // PNGs, built with this count at 1, 4 and 8.
+    // measure it again: time `velmora render --size 1920x1080 --frames 0-29` to 8-bit PNGs as a
+    // whole process, built with this count at 1, 4 and 8.
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(cores / 2, 1, 4);
 }
