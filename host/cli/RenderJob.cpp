@@ -119,10 +119,17 @@ std::vector<PF_ParamIndex> shownLayerParams(const host::ParamStore& params, bool
     return shown;
 }
 
+// What a frame the effect leaves as it is shows: the effect layer, transparent without --input.
+const char* unchangedFrame(const RenderOptions& options, const char* empty) {
+    return options.input ? "the frame is the effect layer unchanged" : empty;
+}
+
 // Neural Transition and Frame Interpolation make their frame of the layers alone: without any
-// of those the mode shows, it stays transparent.
+// of those the mode shows, Neural Transition's stays transparent and Frame Interpolation's is
+// the effect layer unchanged.
 void warnOfUnsetLayers(const host::ParamStore& params, const host::Composition& composition,
-                       bool premiere, std::FILE* err) {
+                       const RenderOptions& options, std::FILE* err) {
+    const bool premiere = options.host == HostKind::premiere;
     const auto layers = shownLayerParams(params, premiere);
     const bool anySet = std::any_of(layers.begin(), layers.end(), [&](PF_ParamIndex index) {
         return composition.layer(index) != nullptr;
@@ -132,10 +139,15 @@ void warnOfUnsetLayers(const host::ParamStore& params, const host::Composition& 
     for (const PF_ParamIndex index : layers)
         ids += fmt::format("{}{} (\"{}\")", ids.empty() ? "" : ", ", params.def(index).uu.id,
                            params.def(index).name);
+    const char* transparent = "the frame stays transparent";
     fmt::print(err,
-               "velmora: warning: {} renders its layers, and none of them is set: the frame stays "
-               "transparent; give --layer ID=FILE for {}\n",
-               selectedModeName(params), ids);
+               "velmora: warning: {} renders its layers, and none of them is set: {}; give "
+               "--layer ID=FILE for {}\n",
+               selectedModeName(params),
+               selectedMode(params) == Mode::frameInterpolation
+                   ? unchangedFrame(options, transparent)
+                   : transparent,
+               ids);
 }
 
 // Refuses what the mode cannot do with this host, and says when a frame would come out empty.
@@ -150,10 +162,11 @@ void checkMode(const host::Composition& composition, const RenderOptions& option
             "render it with --host aftereffects");
     }
     if (mode == Mode::textToImage && options.masks.empty()) {
-        // Without a prompt the effect leaves its output as it is: an empty frame, exit 0.
+        // Without a prompt the effect leaves the effect layer as it is: exit 0.
         fmt::print(err,
                    "velmora: warning: Text-to-Image takes its prompts from masks; without a "
-                   "--mask the frame stays empty\n");
+                   "--mask {}\n",
+                   unchangedFrame(options, "the frame stays empty"));
     }
     if (!options.masks.empty() && premiere) {
         // Premiere Pro offers no project suites, so a plug-in there cannot read a layer's masks.
@@ -162,7 +175,7 @@ void checkMode(const host::Composition& composition, const RenderOptions& option
             "velmora: warning: Premiere Pro shows the plug-in no masks; --mask has no effect\n");
     }
     if (mode == Mode::neuralTransition || mode == Mode::frameInterpolation)
-        warnOfUnsetLayers(params, composition, premiere, err);
+        warnOfUnsetLayers(params, composition, options, err);
 }
 
 class FrameRenderer {

@@ -319,15 +319,19 @@ TEST_F(CliClip, ALayerModeWithoutItsLayersSaysWhyTheFrameIsTransparent) {
         std::vector<std::string> args;
         const char* warning;  // null: none
     } cases[] = {
-        {{"--mode", "Frame Interpolation"},
+        {{"--size", "80x64", "--mode", "Frame Interpolation"},
          "velmora: warning: Frame Interpolation renders its layers, and none of them is set: the "
          "frame stays transparent; give --layer ID=FILE for 1042 (\"0\"), 1043 (\"1\")\n"},
-        {{"--mode", "Neural Transition"}, "for 26 (\"Layer\"), 36 (\"Layer\")\n"},
-        {{"--mode", "Frame Interpolation", "--layer", "1043=a.png"}, nullptr},
-        {{"--mode", "Generative"}, nullptr},
+        {{"--size", "80x64", "--mode", "Neural Transition"}, "for 26 (\"Layer\"), 36 (\"Layer\")\n"},
+        {{"--mode", "Frame Interpolation", "--input", "a.png"},
+         "none of them is set: the frame is the effect layer unchanged; give --layer"},
+        {{"--mode", "Neural Transition", "--input", "a.png"},
+         "none of them is set: the frame stays transparent; give --layer"},
+        {{"--size", "80x64", "--mode", "Frame Interpolation", "--layer", "1043=a.png"}, nullptr},
+        {{"--size", "80x64", "--mode", "Generative"}, nullptr},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> args = {"render", "--size", "80x64", "--out", "w.png"};
+        std::vector<std::string> args = {"render", "--out", "w.png"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const auto result = runVelmora(args, dir.path());
         EXPECT_EQ(result.exitCode, 0) << result.err;

@@ -330,6 +330,12 @@ TEST(CliWarnings, TextToImageWithoutAMaskSaysWhyTheFrameIsEmpty) {
         runVelmora(withProbe({"--mode", "Text-to-Image", "--size", "4x4"}), dir.path());
     EXPECT_EQ(bare.exitCode, 0) << bare.err;
     EXPECT_TRUE(contains(bare.err, "without a --mask the frame stays empty")) << bare.err;
+    ASSERT_TRUE(cv::imwrite(dir.file("in.png"), cv::Mat(4, 4, CV_8UC3, cv::Scalar(10, 20, 30))));
+    const auto shown = runVelmora(
+        withProbe({"--mode", "Text-to-Image", "--input", "in.png"}), dir.path());
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_TRUE(contains(shown.err, "without a --mask the frame is the effect layer unchanged"))
+        << shown.err;
     const auto prompted = runVelmora(
         withProbe({"--mode", "Text-to-Image", "--size", "4x4", "--mask", "a sky"}), dir.path());
     EXPECT_EQ(prompted.exitCode, 0) << prompted.err;
