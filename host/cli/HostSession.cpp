@@ -10,6 +10,7 @@
 #include "BuildSettings.h"
 #include "host/cli/CliError.h"
 #include "host/cli/HostCommands.h"
+#include "host/cli/PathText.h"
 
 namespace quarn::cli {
 
@@ -36,7 +37,8 @@ std::unique_ptr<host::Host> loadPlugin(const std::string& path, HostKind app, in
     try {
         return host::Host::load(path, hostOptions);
     } catch (const std::exception& e) {
-        throw renderError(fmt::format("cannot load the plug-in: {}", e.what()));
+        // The loader's message names the module's path.
+        throw renderError(fmt::format("cannot load the plug-in: {}", pathText(e.what())));
     }
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/cli/CliError.h"
+#include "host/cli/PathText.h"
 #include "host/cli/PngSamples.h"
 
 namespace quarn::cli {
@@ -41,7 +42,7 @@ cv::Mat readBgra(const std::string& path) {
         // OpenCV opens the path itself, and a named pipe's open waits for a writer.
         const os::ReadableFile file(path);
         if (!file.isOpen()) {
-            throw usageError(fmt::format("cannot read image {}: {}", path,
+            throw usageError(fmt::format("cannot read image {}: {}", pathText(path),
                                          unreadableFileReason(file.kind(), file.error())));
         }
     }
@@ -53,12 +54,13 @@ cv::Mat readBgra(const std::string& path) {
     }
     if (image.empty()) {
         throw usageError(
-            fmt::format("cannot read image {}: not an image file this build can decode", path));
+            fmt::format("cannot read image {}: not an image file this build can decode",
+                        pathText(path)));
     }
     const int depth = image.depth();
     if (depth != CV_8U && depth != CV_16U && depth != CV_32F) {
         throw usageError(fmt::format(
-            "cannot read image {}: its samples are neither 8-bit, 16-bit nor float", path));
+            "cannot read image {}: its samples are neither 8-bit, 16-bit nor float", pathText(path)));
     }
     cv::Mat bgra;
     switch (image.channels()) {
@@ -74,7 +76,7 @@ cv::Mat readBgra(const std::string& path) {
         default:
             throw usageError(fmt::format(
                 "cannot read image {}: {} channels (grey, colour or colour with alpha expected)",
-                path, image.channels()));
+                pathText(path), image.channels()));
     }
     return bgra;
 }

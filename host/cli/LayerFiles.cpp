@@ -8,6 +8,7 @@
 #include "host/cli/CliError.h"
 #include "host/cli/FramePattern.h"
 #include "host/cli/ImageFiles.h"
+#include "host/cli/PathText.h"
 #include "host/cli/RenderOptions.h"
 #include "platform/os/RegularFile.h"
 
@@ -19,7 +20,7 @@ namespace {
 host::Image readLayerImage(const std::string& path) {
     host::Image image = readImageFile(path);
     if (image.width > maxLayerSide || image.height > maxLayerSide) {
-        throw usageError(fmt::format("{} is {} x {}: a layer's sides go from 1 to {}", path,
+        throw usageError(fmt::format("{} is {} x {}: a layer's sides go from 1 to {}", pathText(path),
                                      image.width, image.height, maxLayerSide));
     }
     return image;
@@ -45,13 +46,14 @@ LayerFiles LayerFiles::open(const std::string& path, std::int64_t start, const F
         throw usageError(fmt::format(
             "--start {}: frame {} of {} would be file number {} + {}, past the largest number 64 "
             "bits hold",
-            start, frames.last, path, start, frames.last));
+            start, frames.last, pathText(path), start, frames.last));
     }
     for (int frame = frames.first; frame <= frames.last; ++frame) {
         const std::string file = framePath(path, start + frame);
         if (const auto kind = os::pathKindOf(file); kind != os::PathKind::regularFile) {
             throw usageError(fmt::format("cannot read image {}: {} (frame {} of the sequence {}{})",
-                                         file, unreadableFileReason(kind, 0), frame, path,
+                                         pathText(file), unreadableFileReason(kind, 0), frame,
+                                         pathText(path),
                                          startText(start)));
         }
     }
@@ -91,8 +93,8 @@ void LayerFiles::attach(host::Composition& composition, PF_ParamIndex index) && 
         if (image.width != width || image.height != height) {
             throw renderError(fmt::format(
                 "frame {}: {} is {} x {}, but the frames of {} are {} x {} from frame {} ({}) on",
-                frame, file, image.width, image.height, pattern, width, height, firstFrame,
-                framePath(pattern, start + firstFrame)));
+                frame, pathText(file), image.width, image.height, pathText(pattern), width, height,
+                firstFrame, pathText(framePath(pattern, start + firstFrame))));
         }
         return image;
     };

@@ -1,4 +1,5 @@
 #include "host/cli/LayerSizes.h"
+#include "host/cli/PathText.h"
 
 #include <fmt/format.h>
 
@@ -20,7 +21,7 @@ constexpr const char* sizeMessages[] = {
 };
 
 std::string sizeOf(A_long width, A_long height, const std::string& file) {
-    return fmt::format("{} x {}{}", width, height, file.empty() ? "" : " (" + file + ")");
+    return fmt::format("{} x {}{}", width, height, file.empty() ? "" : " (" + pathText(file) + ")");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "BuildSettings.h"
 #include "ModelKeys.h"
+#include "host/cli/PathText.h"
 #include "host/cli/PluginLocation.h"
 #include "platform/os/RegularFile.h"
 
@@ -50,16 +51,17 @@ std::string modelFilesNote(const std::string& pluginPath) {
             missing += (missing.empty() ? "" : ", ") + file;
             ++missingCount;
         } else if (const std::string reason = unreadableReason(path); !reason.empty()) {
-            others.push_back(fmt::format("model file {} in {} {}", file, folder.string(), reason));
+            others.push_back(
+                fmt::format("model file {} in {} {}", file, pathText(folder.string()), reason));
         }
     }
     std::string note;
     if (missingCount == std::size(keys))
         note = fmt::format("none of the {} model files (<key>.bin) is in {}", missingCount,
-                           folder.string());
+                           pathText(folder.string()));
     else if (missingCount > 0)
         note = fmt::format("model file{} missing from {}: {}", missingCount == 1 ? "" : "s",
-                           folder.string(), missing);
+                           pathText(folder.string()), missing);
     for (const std::string& other : others) note += (note.empty() ? "" : "; ") + other;
     return note;
 }

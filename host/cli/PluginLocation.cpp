@@ -7,6 +7,7 @@
 
 #include "BuildSettings.h"
 #include "host/cli/CliError.h"
+#include "host/cli/PathText.h"
 
 namespace quarn::cli {
 
@@ -28,12 +29,12 @@ std::string locatePlugin(const std::string& requested) {
     const auto path = given ? std::filesystem::path(requested) : defaultPlugin();
     std::error_code error;
     if (std::filesystem::is_regular_file(path, error)) return path.string();
-    if (given) throw renderError(fmt::format("no plug-in module at {}", path.string()));
+    if (given) throw renderError(fmt::format("no plug-in module at {}", pathText(path.string())));
     throw renderError(
         fmt::format("no plug-in module at {}: build it with `cmake --build <build folder> --target "
                     "velmora_module "
                     "velmora_models`, or name one with --plugin PATH",
-                    path.string()));
+                    pathText(path.string())));
 }
 
 bool isBuildPlugin(const std::string& path) {

@@ -12,6 +12,7 @@
 
 #include "host/cli/CliError.h"
 #include "host/cli/FramePattern.h"
+#include "host/cli/PathText.h"
 #include "platform/os/RegularFile.h"
 
 namespace quarn::cli {
@@ -70,7 +71,7 @@ SequenceRange sequenceRange(const std::vector<std::string>& patterns,
         range.start = *start;
     } else if (numbers.front().empty()) {
         throw usageError(fmt::format("cannot read the sequence {}: none of its files is there",
-                                     patterns.front()));
+                                     pathText(patterns.front())));
     } else {
         range.start = *numbers.front().begin();
     }
@@ -86,11 +87,12 @@ SequenceRange sequenceRange(const std::vector<std::string>& patterns,
                 start
                     ? fmt::format("from --start {}", range.start)
                     : fmt::format("whose frame 0 is file {}, the first of {}; --start sets another",
-                                  range.start, patterns.front());
+                                  range.start, pathText(patterns.front()));
             throw usageError(
                 fmt::format("cannot read image {}: no such file (frame 0 of the "
                             "sequence {} {})",
-                            framePath(patterns[i], range.start), patterns[i], origin));
+                            pathText(framePath(patterns[i], range.start)),
+                            pathText(patterns[i]), origin));
         }
         // A sequence that ends the frames at a gap, with files after it.
         const std::int64_t missing = range.start + count;
@@ -99,7 +101,8 @@ SequenceRange sequenceRange(const std::vector<std::string>& patterns,
             range.warnings.push_back(fmt::format(
                 "{} is missing, so the frames end at frame {} (file {}), though {} has files "
                 "after it",
-                framePath(patterns[i], missing), count - 1, missing - 1, patterns[i]));
+                pathText(framePath(patterns[i], missing)), count - 1, missing - 1,
+                pathText(patterns[i])));
         }
     }
     range.frames = {0, static_cast<int>(count - 1)};

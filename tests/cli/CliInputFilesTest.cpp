@@ -36,6 +36,7 @@ TEST(CliInputs, ASpecialFileWhereAnImageBelongsIsRefusedAtOnceForWhatItIs) {
     std::filesystem::remove(dir.file("seq/s-0001.png"));
     ASSERT_EQ(::mkfifo(dir.file("seq/s-0001.png").c_str(), 0600), 0);
     std::filesystem::create_directories(dir.path() / "folder.png");
+    ASSERT_EQ(::mkfifo(dir.file("two\nlines\x1b[2J.png").c_str(), 0600), 0);
     const struct {
         std::vector<std::string> args;
         std::string error;
@@ -53,6 +54,12 @@ TEST(CliInputs, ASpecialFileWhereAnImageBelongsIsRefusedAtOnceForWhatItIs) {
          "cannot read image /dev/null: it is a device, not a regular file"},
         {{"--input", "still.png", "--layer", "1042=folder.png"},
          "cannot read image folder.png: it is a folder, not a regular file"},
+        // A name with control characters is printed escaped, as one line.
+        {{"--input", "two\nlines\x1b[2J.png"},
+         "cannot read image two\\nlines\\x1b[2J.png: it is a named pipe, not a regular file"},
+        {{"--input", "gone\t-####.png", "--frames", "0-1", "--out", "o-#.png"},
+         "cannot read image gone\\t-0000.png: no such file (frame 0 of the sequence "
+         "gone\\t-####.png)"},
     };
     for (const auto& c : cases) {
         const auto result = runVelmoraWithin(limitSeconds, withProbe(c.args), dir.path());
