@@ -92,7 +92,12 @@ public:
     }
 
 private:
-    static std::size_t cap() { return 2 * std::max(1u, std::thread::hardware_concurrency()); }
+    // Asked once: glibc answers hardware_concurrency() by reading sysfs, which a block handed
+    // back every frame would pay for each time.
+    static std::size_t cap() {
+        static const std::size_t blocks = 2 * std::max(1u, std::thread::hardware_concurrency());
+        return blocks;
+    }
 
     std::mutex mutex_;
     std::deque<Block> parked_;
